@@ -1,0 +1,60 @@
+# Short driver around CMake. `make run` and `make test` set up everything they need.
+JOBS ?= $(shell nproc)
+BUILD := build
+SAN_BUILD := build-sanitize
+BENCH_BUILD := build-bench
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps build run run-viewer test sanitize bench fuzz format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+define need_display
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "Kein Bildschirm gefunden (DISPLAY ist leer): ohne Fenster hilft das Kommandozeilenwerkzeug $(BUILD)/cli/faro --help"; \
+	  exit 1; \
+	fi
+endef
+
+run: build
+	$(need_display)
+	$(BUILD)/converter/Farolin
+
+run-viewer: build
+	$(need_display)
+	$(BUILD)/viewer/Farolook
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+sanitize: deps
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFARO_SANITIZE=ON
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DFARO_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	bench/run-all $(BENCH_BUILD)
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DFARO_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_quelle
+	mkdir -p fuzz-out/corpus
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_quelle -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=fuzz-out/ fuzz-out/corpus tests/fuzz/seeds
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

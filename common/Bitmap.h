@@ -1,0 +1,81 @@
+// The bitmap model both programs work on: width, height, pixel format, rows top
+// row first. Rows are padded to 4 bytes like BMP rows, so a QImage can wrap them.
+// 24-bit rows hold blue, green, red; 32-bit rows blue, green, red, alpha; the
+// indexed formats (1, 4, 8 bit) carry a 256-entry palette of TColor.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "Convert.h"
+
+enum class PixelFormat { pf1bit = 1, pf4bit = 4, pf8bit = 8, pf24bit = 24, pf32bit = 32 };
+
+// A bitmap whose pixels would not fit in memory; refused before anything is allocated.
+class BildZuGross : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Bitmap {
+public:
+    using Palette = std::array<TColor, 256>;
+
+    // Largest picture accepted: 2^28 pixels (a 16384 x 16384 picture), about 1 GiB at 32 bit.
+    static constexpr std::int64_t kMaxPixel = std::int64_t(1) << 28;
+
+    Bitmap() = default;
+    Bitmap(int width, int height, PixelFormat format = PixelFormat::pf24bit);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    PixelFormat Format() const { return format_; }
+    int BitsPerPixel() const { return int(format_); }
+    bool Empty() const { return width_ <= 0 || height_ <= 0; }
+    std::size_t RowBytes() const { return stride_; }
+
+    std::uint8_t* ScanLine(int y) { return data_.data() + std::size_t(y) * stride_; }
+    const std::uint8_t* ScanLine(int y) const { return data_.data() + std::size_t(y) * stride_; }
+
+    // Resizing keeps the top-left pixels; new area is white (indexed: the entry nearest white).
+    void SetSize(int width, int height);
+    void SetWidth(int width) { SetSize(width, height_); }
+    void SetHeight(int height) { SetSize(width_, height); }
+
+    enum class Umwandlung { Konvertieren, Verwerfen };
+    // Converts the pixels to the new format; Verwerfen leaves them zero, for callers that overwrite all.
+    void SetPixelFormat(PixelFormat format, Umwandlung wie = Umwandlung::Konvertieren);
+
+    // The colour of a pixel; clInvalid ($FFFFFFFF) outside the bitmap.
+    TColor Pixel(int x, int y) const;
+    // Ignored outside the bitmap; indexed formats take the nearest palette entry.
+    void SetPixel(int x, int y, TColor c);
+
+    const Palette& Colors() const { return palette_; }
+    void SetColors(const Palette& palette) { palette_ = palette; }
+
+    // Makes this bitmap a copy of src (size, format, palette, pixels).
+    void Assign(const Bitmap& src) { *this = src; }
+
+    static Palette StandardPalette(PixelFormat format);
+    // The entry of the palette's first `count` entries nearest to c (plain squared distance, lowest on ties).
+    static int NearestEntry(const Palette& palette, int count, TColor c);
+
+private:
+    static std::size_t StrideFor(int width, PixelFormat format);
+    static void CheckSize(int width, int height);
+    int EntryCount() const;
+    int Index(int x, int y) const;
+    void SetIndex(int x, int y, int index);
+    void FillWhite(int fromX, int fromY);
+
+    int width_ = 0;
+    int height_ = 0;
+    PixelFormat format_ = PixelFormat::pf24bit;
+    std::size_t stride_ = 0;
+    std::vector<std::uint8_t> data_;
+    Palette palette_ = StandardPalette(PixelFormat::pf8bit);
+};

@@ -1,0 +1,36 @@
+// A save that never destroys what it replaces: the bytes go to a temporary file
+// beside the target, which is renamed over the target only by Abschliessen().
+// Without it (an error, an exception) the temporary file is removed and an
+// existing target stays whole.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+// A file that cannot be created, written or renamed; what() names the file and the reason.
+class DateiFehler : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SichereDatei {
+public:
+    explicit SichereDatei(std::string ziel);  // creates the temporary file, throws DateiFehler
+    ~SichereDatei();
+    SichereDatei(const SichereDatei&) = delete;
+    SichereDatei& operator=(const SichereDatei&) = delete;
+
+    void Schreiben(const void* daten, std::size_t laenge);  // throws DateiFehler
+    void Abschliessen();                                     // flush, close, rename; throws DateiFehler
+
+    const std::string& Ziel() const { return ziel_; }
+    const std::string& TempName() const { return temp_; }
+
+private:
+    [[noreturn]] void Fehler(const std::string& was, int fehlerNummer);
+
+    std::string ziel_;
+    std::string temp_;
+    int fd_ = -1;
+};
