@@ -1,0 +1,47 @@
+#include "BenchUtil.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <vector>
+
+double MedianSekunden(const std::function<void()>& fn, int runs) {
+    fn();
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        fn();
+        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+double KommandoSekunden(const std::string& command, int runs) {
+    const std::string cmd = command + " >/dev/null 2>&1";
+    bool ok = true;
+    const double t = MedianSekunden([&] { ok = ok && std::system(cmd.c_str()) == 0; }, runs);
+    return ok ? t : -1.0;
+}
+
+bool KommandoVorhanden(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void VergleichAusgeben(const std::string& was, double unsere, const std::string& peer, double peerSekunden) {
+    if (peerSekunden <= 0) {
+        std::printf("%-48s ours %9.2f ms   %s: not available\n", was.c_str(), unsere * 1e3, peer.c_str());
+        return;
+    }
+    std::printf("%-48s ours %9.2f ms   %s %9.2f ms   ratio %.2f\n", was.c_str(), unsere * 1e3, peer.c_str(),
+                peerSekunden * 1e3, unsere / peerSekunden);
+    std::fflush(stdout);
+}
+
+long SpitzenSpeicher() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss * 1024L;
+}

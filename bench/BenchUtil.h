@@ -1,0 +1,15 @@
+// Timing helpers for comparing our code with a peer program in the same run.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Median wall time in seconds of `runs` calls of fn (after one warm-up call).
+double MedianSekunden(const std::function<void()>& fn, int runs = 5);
+// Median wall time in seconds of a shell command (output discarded); negative when it fails.
+double KommandoSekunden(const std::string& command, int runs = 5);
+bool KommandoVorhanden(const std::string& name);
+// Prints one comparison line: ours, the peer and the ratio ours / peer.
+void VergleichAusgeben(const std::string& was, double unsere, const std::string& peer, double peerSekunden);
+// Peak resident memory of this process so far, in bytes.
+long SpitzenSpeicher();
