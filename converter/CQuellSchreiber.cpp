@@ -269,61 +269,92 @@ void CQuellSchreiber::IndizesBestimmen(const Bitmap& ZielBmp, const TColor* T) {
 }
 
 void CQuellSchreiber::CodeSchreiben(std::uint8_t v) {
-    const std::uint32_t code = std::uint32_t(v) & std::uint32_t(CodeMaske);
-    BitSpeicher |= code << BitZahl;
-    BitZahl += CodeBits;
-    while (BitZahl >= 8) {
-        ZeilenPuffer[ZeilenLaenge++] = std::uint8_t(BitSpeicher);
-        BitSpeicher >>= 8;
-        BitZahl -= 8;
-        ++ByteSumme;
-        if (ZeilenLaenge == 16) {
-            ZeileSchreiben();
-            ZeilenLaenge = 0;
+    CodesSchreiben(&v, 1);
+}
+
+// The same as CodeSchreiben for each code: the bits gather in a 64-bit word, the completed bytes join the
+// pending ones of ZeilenPuffer, every 16 of them make a line, and what is left stays in ZeilenPuffer.
+void CQuellSchreiber::CodesSchreiben(const std::uint8_t* codes, std::size_t n) {
+    while (n > 0) {
+        const std::size_t teil = std::min(n, kCodeBlock);
+        std::uint8_t strom[16 + kCodeBlock + 8];
+        std::memcpy(strom, ZeilenPuffer, std::size_t(ZeilenLaenge));
+        std::uint8_t* q = strom + ZeilenLaenge;
+        std::uint64_t bits = BitSpeicher;
+        int zahl = BitZahl;
+        const int breite = CodeBits;
+        const std::uint64_t maske = std::uint64_t(CodeMaske) & 0xFF;
+        for (std::size_t i = 0; i < teil; ++i) {
+            bits |= (codes[i] & maske) << zahl;
+            zahl += breite;
+            if (zahl >= 32) {
+                q[0] = std::uint8_t(bits), q[1] = std::uint8_t(bits >> 8);
+                q[2] = std::uint8_t(bits >> 16), q[3] = std::uint8_t(bits >> 24);
+                q += 4;
+                bits >>= 32;
+                zahl -= 32;
+            }
         }
+        for (; zahl >= 8; zahl -= 8, bits >>= 8) *q++ = std::uint8_t(bits);
+        BitSpeicher = std::uint32_t(bits);
+        BitZahl = zahl;
+        const std::size_t laenge = std::size_t(q - strom);
+        ByteSumme += int(laenge - std::size_t(ZeilenLaenge));
+        const std::size_t voll = laenge / 16 * 16;
+        for (std::size_t k = 0; k < voll; k += 16) ZeileSchreiben(strom + k);
+        ZeilenLaenge = int(laenge - voll);
+        std::memcpy(ZeilenPuffer, strom + voll, std::size_t(ZeilenLaenge));
+        codes += teil;
+        n -= teil;
     }
 }
 
 void CQuellSchreiber::LaeufeKodieren(std::int64_t P, int K, bool runs) {
     const std::uint8_t* ix = IndexPuffer.get();
+    const std::size_t anzahl = std::size_t(P) + 1;
     if (!runs) {
-        for (std::int64_t n = 0; n <= P; ++n) CodeSchreiben(ix[n]);
+        CodesSchreiben(ix, anzahl);
         return;
     }
-    // c - (K - 1) repeats of p are pending; p starts unlike the first index.
+    // c - (K - 1) repeats of p are pending; p starts unlike the first index. Each position gives at most two
+    // codes: the pending repeats (when a run code fills up or the run ends) and the literal of a new index.
+    // Selects and masks stand for branches, which photos with their short runs would mispredict.
     int c = K - 1;
     std::uint8_t p = ix[0] == 0 ? 1 : 0;
-    auto wiederholungen = [&] { CodeSchreiben(c == K ? p : std::uint8_t(c)); };
-    for (std::int64_t n = 0; n <= P; ++n) {
-        const std::uint8_t x = ix[n];
-        if (x == p) {
-            if (++c >= CodeMaske) {
-                wiederholungen();
-                c = K - 1;
-            }
-        } else {
-            if (c > K - 1) {
-                wiederholungen();
-                c = K - 1;
-            }
-            CodeSchreiben(x);
+    const int M = CodeMaske;
+    std::uint8_t codes[kCodeBlock];
+    for (std::size_t a = 0; a < anzahl; a += kCodeBlock / 2) {
+        const std::size_t e = std::min(anzahl, a + kCodeBlock / 2);
+        std::size_t k = 0;
+        for (std::size_t n = a; n < e; ++n) {
+            const std::uint8_t x = ix[n];
+            const int gleich = x == p;
+            const int v = c + gleich;
+            const int grenze = gleich ? M : K;        // a full run code, or repeats before a new index
+            codes[k] = v == K ? p : std::uint8_t(v);  // a single repeat is the literal again
+            k += std::size_t(v >= grenze);
+            codes[k] = x;
+            k += std::size_t(1 - gleich);
+            const int weiter = -(gleich & int(c != M - 1));  // a mask; c stays below M, so this is v < M
+            c = K - 1 + ((c + 2 - K) & weiter);
             p = x;
         }
+        CodesSchreiben(codes, k);
     }
-    if (c > K - 1) wiederholungen();
+    if (c > K - 1) CodeSchreiben(c == K ? p : std::uint8_t(c));
 }
 
 // A full line: two spaces, eight words each followed by ", ", CR LF.
-void CQuellSchreiber::ZeileSchreiben() {
+void CQuellSchreiber::ZeileSchreiben(const std::uint8_t* bytes) {
     char zeile[68];
-    char* q = zeile;
-    *q++ = ' ', *q++ = ' ';
-    for (int k = 0; k < 16; k += 2) {
-        *q++ = '0', *q++ = 'x';
-        q = Hex4(q, unsigned(ZeilenPuffer[k]) | unsigned(ZeilenPuffer[k + 1]) << 8);
-        *q++ = ',', *q++ = ' ';
+    zeile[0] = ' ', zeile[1] = ' ';
+    for (int k = 0; k < 8; ++k) {
+        char* q = zeile + 2 + 8 * k;
+        q[0] = '0', q[1] = 'x';
+        Hex4(q + 2, unsigned(bytes[2 * k]) | unsigned(bytes[2 * k + 1]) << 8);
+        q[6] = ',', q[7] = ' ';
     }
-    *q++ = '\r', *q++ = '\n';
+    zeile[66] = '\r', zeile[67] = '\n';
     TextSchreiben(zeile, sizeof zeile);
 }
 

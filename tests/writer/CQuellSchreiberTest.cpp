@@ -361,7 +361,7 @@ TEST_F(Schreiber, RunEncoderCases) {
 TEST_F(Schreiber, StreamsDecodeToThePixelsAndMatchWholeRunEncoding) {
     const int farbZahlen[] = {3, 4, 5, 6, 7, 16, 31, 48, 100, 127, 128, 200, 240, 255};
     for (int K : farbZahlen) {
-        const int b = BreiteFuer(K), w = 37, h = 23;
+        const int b = BreiteFuer(K), w = 203, h = 61;  // more positions than the encoder takes per step
         const auto ix = Zufallsindizes(std::size_t(w) * h, K, unsigned(K));
         const auto farben = Farben(K);
         const Bitmap bild = Bild8(w, h, farben, ix);
