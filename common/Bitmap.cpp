@@ -12,7 +12,9 @@ int Dist2(TColor a, TColor b) {
     return dr * dr + dg * dg + db * db;
 }
 
-bool Indexed(PixelFormat f) { return int(f) <= 8; }
+bool Indexed(PixelFormat f) {
+    return int(f) <= 8;
+}
 }  // namespace
 
 Bitmap::Bitmap(int width, int height, PixelFormat format) : format_(format) {
@@ -44,7 +46,8 @@ Bitmap::Palette Bitmap::StandardPalette(PixelFormat format) {
         int i = 0;
         for (int b = 0; b < 6; ++b)
             for (int g = 0; g < 6; ++g)
-                for (int r = 0; r < 6; ++r) p[i++] = TColor(r * 51) | TColor(g * 51) << 8 | TColor(b * 51) << 16;
+                for (int r = 0; r < 6; ++r)
+                    p[i++] = TColor(r * 51) | TColor(g * 51) << 8 | TColor(b * 51) << 16;
         for (int k = 0; k < 40; ++k) {
             const TColor v = TColor((k + 1) * 255 / 41);
             p[i++] = v | v << 8 | v << 16;
@@ -66,14 +69,19 @@ int Bitmap::NearestEntry(const Palette& palette, int count, TColor c) {
     return best;
 }
 
-int Bitmap::EntryCount() const { return format_ == PixelFormat::pf1bit ? 2 : format_ == PixelFormat::pf4bit ? 16 : 256; }
+int Bitmap::EntryCount() const {
+    return format_ == PixelFormat::pf1bit ? 2 : format_ == PixelFormat::pf4bit ? 16 : 256;
+}
 
 int Bitmap::Index(int x, int y) const {
     const std::uint8_t* row = ScanLine(y);
     switch (format_) {
-        case PixelFormat::pf1bit: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        case PixelFormat::pf4bit: return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
-        default: return row[x];
+        case PixelFormat::pf1bit:
+            return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        case PixelFormat::pf4bit:
+            return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
+        default:
+            return row[x];
     }
 }
 
@@ -89,7 +97,8 @@ void Bitmap::SetIndex(int x, int y, int index) {
             row[x >> 1] = (x & 1) ? (row[x >> 1] & 0xF0) | (index & 0x0F)
                                   : std::uint8_t((row[x >> 1] & 0x0F) | (index & 0x0F) << 4);
             break;
-        default: row[x] = std::uint8_t(index);
+        default:
+            row[x] = std::uint8_t(index);
     }
 }
 
@@ -118,7 +127,8 @@ void Bitmap::FillWhite(int fromX, int fromY) {
         const std::size_t bpp = format_ == PixelFormat::pf24bit ? 3 : 4;
         for (int y = 0; y < height_; ++y) {
             const int x0 = y < fromY ? fromX : 0;
-            if (x0 < width_) std::memset(ScanLine(y) + std::size_t(x0) * bpp, 0xFF, std::size_t(width_ - x0) * bpp);
+            if (x0 < width_)
+                std::memset(ScanLine(y) + std::size_t(x0) * bpp, 0xFF, std::size_t(width_ - x0) * bpp);
         }
         return;
     }
@@ -134,7 +144,8 @@ void Bitmap::SetSize(int width, int height) {
     std::vector<std::uint8_t> data(stride * std::size_t(height));
     const int keepW = std::min(width, width_), keepH = std::min(height, height_);
     const std::size_t keepBytes = (std::size_t(keepW) * std::size_t(format_) + 7) / 8;
-    for (int y = 0; y < keepH; ++y) std::memcpy(data.data() + std::size_t(y) * stride, ScanLine(y), keepBytes);
+    for (int y = 0; y < keepH; ++y)
+        std::memcpy(data.data() + std::size_t(y) * stride, ScanLine(y), keepBytes);
     data_.swap(data);
     stride_ = stride;
     width_ = width;
@@ -176,7 +187,8 @@ void Bitmap::SetPixelFormat(PixelFormat format, Umwandlung wie) {
             for (int y = 0; y < height_; ++y)
                 for (int x = 0; x < width_; ++x) {
                     const TColor c = Pixel(x, y);
-                    const int key = int((c >> 3) & 0x1F) | int((c >> 11) & 0x1F) << 5 | int((c >> 19) & 0x1F) << 10;
+                    const int key =
+                        int((c >> 3) & 0x1F) | int((c >> 11) & 0x1F) << 5 | int((c >> 19) & 0x1F) << 10;
                     if (cache[key] < 0) cache[key] = std::int16_t(NearestEntry(neu.palette_, count, c));
                     neu.SetIndex(x, y, cache[key]);
                 }

@@ -16,12 +16,12 @@ enum class PixelFormat { pf1bit = 1, pf4bit = 4, pf8bit = 8, pf24bit = 24, pf32b
 
 // A bitmap whose pixels would not fit in memory; refused before anything is allocated.
 class BildZuGross : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Bitmap {
-public:
+  public:
     using Palette = std::array<TColor, 256>;
 
     // Largest picture accepted: 2^28 pixels (a 16384 x 16384 picture), about 1 GiB at 32 bit.
@@ -64,7 +64,7 @@ public:
     // The entry of the palette's first `count` entries nearest to c (plain squared distance, lowest on ties).
     static int NearestEntry(const Palette& palette, int count, TColor c);
 
-private:
+  private:
     static std::size_t StrideFor(int width, PixelFormat format);
     static void CheckSize(int width, int height);
     int EntryCount() const;
