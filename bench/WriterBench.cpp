@@ -1,7 +1,10 @@
 // The C image source writer: output rate of C text beside xxd -i on the same number of data bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -9,6 +12,7 @@
 
 #include "BenchUtil.h"
 #include "CQuellSchreiber.h"
+#include "ReduceTile.h"
 #include "Testbild.h"
 
 namespace {
@@ -18,32 +22,24 @@ struct Reduziert {
     std::vector<std::uint8_t> palette = std::vector<std::uint8_t>(1024, 0);
 };
 
-// A photo mapped to 48 of its own colours, as a reduction leaves it: an 8-bit picture and the palette buffer.
-Reduziert Abbilden(const Bitmap& foto, int farbZahl) {
-    Reduziert r;
-    Bitmap::Palette pal{};
-    std::mt19937 rng(9);
-    for (int e = 0; e < farbZahl; ++e) {
-        const TColor c =
-            foto.Pixel(int(rng() % unsigned(foto.Width())), int(rng() % unsigned(foto.Height())));
-        pal[e] = c;
-        for (int k = 0; k < 3; ++k) r.palette[4 * e + k] = std::uint8_t(c >> (8 * k));
-    }
-    r.bild = Bitmap(foto.Width(), foto.Height(), PixelFormat::pf8bit);
-    r.bild.SetColors(pal);
-    std::vector<std::int16_t> naechste(32768, -1);
-    for (int y = 0; y < foto.Height(); ++y) {
-        const std::uint8_t* s = foto.ScanLine(y);
-        std::uint8_t* d = r.bild.ScanLine(y);
-        for (int x = 0; x < foto.Width(); ++x, s += 3) {
-            const int key = s[2] >> 3 | (s[1] >> 3) << 5 | (s[0] >> 3) << 10;
-            if (naechste[key] < 0)
-                naechste[key] = std::int16_t(Bitmap::NearestEntry(
-                    pal, farbZahl, TColor(s[2]) | TColor(s[1]) << 8 | TColor(s[0]) << 16));
-            d[x] = std::uint8_t(naechste[key]);
-        }
-    }
+// A photo reduced as "Umwandeln" does it: an 8-bit picture and the palette buffer.
+Reduziert Reduzieren(const Bitmap& foto, int farbZahl) {
+    Reduziert r{foto};
+    if (ReduceBitmap(&r.bild, farbZahl, r.palette.data()) < 0) std::abort();
     return r;
+}
+
+// Median seconds of the reduction alone; the copy it works on is made outside the timing.
+double ReduktionSekunden(const Bitmap& foto, int farbZahl, int runs) {
+    std::vector<double> t;
+    for (int i = 0; i <= runs; ++i) {
+        Reduziert r{foto};
+        const auto a = std::chrono::steady_clock::now();
+        ReduceBitmap(&r.bild, farbZahl, r.palette.data());
+        if (i > 0) t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
 }
 
 std::size_t Groesse(const std::string& pfad) {
@@ -84,9 +80,13 @@ void RateVergleichen(const std::string& was, const std::function<SpeicherErgebni
 int main(int argc, char** argv) {
     BenchOrdner ordner;
     CQuellSchreiber schreiber;
-    const Reduziert gross = Abbilden(FotoBild(4000, 3000, 1), 48);
-    const Reduziert klein = Abbilden(FotoBild(1000, 1000, 2), 48);
+    const Bitmap foto = FotoBild(4000, 3000, 1);
+    const Reduziert gross = Reduzieren(foto, 48);
+    const Reduziert klein = Reduzieren(FotoBild(1000, 1000, 2), 48);
     const std::string cPfad = ordner.Pfad("gross.c"), pPfad = ordner.Pfad("plain.c");
+    auto compressed = [&] {
+        return schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette.data(), 48, true, 0xF81F, "img");
+    };
 
     RateVergleichen(
         "compressed 4000x3000, 48 colours",
@@ -98,6 +98,10 @@ int main(int argc, char** argv) {
     RateVergleichen(
         "plain 16 Bit 1000x1000", [&] { return schreiber.C16BitSpeichern(pPfad, klein.bild, 0xF81F, "img"); },
         pPfad, ordner);
+
+    // The whole save, indices included, beside the reduction that made its picture.
+    VergleichAusgeben("compressed save 4000x3000 vs its reduction", MedianSekunden([&] { compressed(); }, 5),
+                      "ReduceBitmap", ReduktionSekunden(foto, 48, 5));
 
     benchmark::RegisterBenchmark("CompressedSave/12MP", [&](benchmark::State& st) {
         for (auto _ : st)

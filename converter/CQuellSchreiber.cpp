@@ -1,8 +1,13 @@
 #include "CQuellSchreiber.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Ansi.h"
 #include "Convert.h"
@@ -109,6 +114,21 @@ const char* ZuGross(const Bitmap& bmp) {
     return nullptr;
 }
 
+// Bit i set: position q + i starts a new run, its index differs from the one before (q >= 1).
+inline std::uint64_t LaufAnfaenge(const std::uint8_t* ix, std::size_t q) {
+    std::uint64_t maske = 0;
+#if defined(__SSE2__)
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i jetzt = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ix + q + i));
+        const __m128i vorher = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ix + q + i - 1));
+        maske |= std::uint64_t(std::uint16_t(~_mm_movemask_epi8(_mm_cmpeq_epi8(jetzt, vorher)))) << i;
+    }
+#else
+    for (int i = 0; i < 64; ++i) maske |= std::uint64_t(ix[q + i] != ix[q + i - 1]) << i;
+#endif
+    return maske;
+}
+
 }  // namespace
 
 CQuellSchreiber::CQuellSchreiber()
@@ -121,13 +141,10 @@ void CQuellSchreiber::PufferLeeren() {
     AusLaenge = 0;
 }
 
-void CQuellSchreiber::ByteSchreiben(std::uint8_t b) {
-    AusPuffer[AusLaenge++] = b;
-    if (AusLaenge == kPufferGroesse) PufferLeeren();
-}
-
-// The same bytes as ByteSchreiben for each one, and the same full blocks.
-void CQuellSchreiber::TextSchreiben(const char* s, std::size_t laenge) {
+// Bytes through AusPuffer, which goes to the file in full blocks of its size and a rest at the end: the
+// same bytes and blocks as one byte at a time.
+void CQuellSchreiber::ByteSchreiben(const void* daten, std::size_t laenge) {
+    auto s = static_cast<const std::uint8_t*>(daten);
     while (laenge > 0) {
         const std::size_t k = std::min(laenge, std::size_t(kPufferGroesse - AusLaenge));
         std::memcpy(AusPuffer.get() + AusLaenge, s, k);
@@ -189,12 +206,12 @@ void CQuellSchreiber::PixelWorteSchreiben(const Bitmap& ZielBmp) {
             Hex4(q + 2, wort);
             q[6] = ',';
             if (++spalte == 8) {
-                TextSchreiben(zeile, sizeof zeile);
+                ByteSchreiben(zeile, sizeof zeile);
                 spalte = 0;
             }
         }
     }
-    TextSchreiben(zeile, std::size_t(spalte) * 7);
+    ByteSchreiben(zeile, std::size_t(spalte) * 7);
     // Bitmap caps a picture at 2^28 pixels, so the count stays within 32 bits.
     ByteSumme += int(2 * std::int64_t(w) * h);
 }
@@ -268,13 +285,10 @@ void CQuellSchreiber::IndizesBestimmen(const Bitmap& ZielBmp, const TColor* T) {
     *aus = 0;  // the extra index after the last pixel
 }
 
-void CQuellSchreiber::CodeSchreiben(std::uint8_t v) {
-    CodesSchreiben(&v, 1);
-}
-
-// The same as CodeSchreiben for each code: the bits gather in a 64-bit word, the completed bytes join the
-// pending ones of ZeilenPuffer, every 16 of them make a line, and what is left stays in ZeilenPuffer.
-void CQuellSchreiber::CodesSchreiben(const std::uint8_t* codes, std::size_t n) {
+// Packs codes of CodeBits bits, least significant bit first: the bits gather in a 64-bit word, the completed
+// bytes join the pending ones of ZeilenPuffer, every 16 of them make a line, and what is left stays in
+// ZeilenPuffer, with fewer than 8 bits in BitSpeicher.
+void CQuellSchreiber::CodeSchreiben(const std::uint8_t* codes, std::size_t n) {
     while (n > 0) {
         const std::size_t teil = std::min(n, kCodeBlock);
         std::uint8_t strom[16 + kCodeBlock + 8];
@@ -313,35 +327,50 @@ void CQuellSchreiber::LaeufeKodieren(std::int64_t P, int K, bool runs) {
     const std::uint8_t* ix = IndexPuffer.get();
     const std::size_t anzahl = std::size_t(P) + 1;
     if (!runs) {
-        CodesSchreiben(ix, anzahl);
+        CodeSchreiben(ix, anzahl);
         return;
     }
-    // c - (K - 1) repeats of p are pending; p starts unlike the first index. Each position gives at most two
-    // codes: the pending repeats (when a run code fills up or the run ends) and the literal of a new index.
-    // Selects and masks stand for branches, which photos with their short runs would mispredict.
-    int c = K - 1;
-    std::uint8_t p = ix[0] == 0 ? 1 : 0;
+    // The encoder counts the repeats of the previous index p in c, writes a run code whenever c reaches M
+    // and the pending rest when a new index comes; p starts unlike the first index. Over a whole run of
+    // equal indices that gives: the literal, one code M per M - K + 1 repeats (the literal again when
+    // M = K), then the rest of r repeats: nothing for 0, the literal for 1, code K - 1 + r otherwise.
+    // Working run by run, found 64 positions at a time, is what makes this fast on photos.
     const int M = CodeMaske;
+    const std::size_t R = std::size_t(M - K + 1);
     std::uint8_t codes[kCodeBlock];
-    for (std::size_t a = 0; a < anzahl; a += kCodeBlock / 2) {
-        const std::size_t e = std::min(anzahl, a + kCodeBlock / 2);
-        std::size_t k = 0;
-        for (std::size_t n = a; n < e; ++n) {
-            const std::uint8_t x = ix[n];
-            const int gleich = x == p;
-            const int v = c + gleich;
-            const int grenze = gleich ? M : K;        // a full run code, or repeats before a new index
-            codes[k] = v == K ? p : std::uint8_t(v);  // a single repeat is the literal again
-            k += std::size_t(v >= grenze);
-            codes[k] = x;
-            k += std::size_t(1 - gleich);
-            const int weiter = -(gleich & int(c != M - 1));  // a mask; c stays below M, so this is v < M
-            c = K - 1 + ((c + 2 - K) & weiter);
-            p = x;
+    std::size_t k = 0;
+    auto lauf = [&](std::size_t anfang, std::size_t ende) {
+        const std::uint8_t v = ix[anfang];
+        std::size_t rest = ende - anfang - 1;
+        codes[k++] = v;
+        if (rest >= R) {
+            const std::uint8_t voll = M == K ? v : std::uint8_t(M);
+            for (std::size_t n = rest / R; n > 0;) {
+                if (k == kCodeBlock) CodeSchreiben(codes, std::exchange(k, 0));
+                const std::size_t teil = std::min(n, kCodeBlock - k);
+                std::memset(codes + k, voll, teil);
+                k += teil;
+                n -= teil;
+            }
+            rest %= R;
+            if (k == kCodeBlock) CodeSchreiben(codes, std::exchange(k, 0));
         }
-        CodesSchreiben(codes, k);
-    }
-    if (c > K - 1) CodeSchreiben(c == K ? p : std::uint8_t(c));
+        const int r = int(rest), code = K - 1 + r;
+        codes[k] = std::uint8_t(code ^ ((code ^ v) & -int(r == 1)));  // a mask: the compiler would branch
+        k += r != 0;
+        if (k > kCodeBlock - 2) CodeSchreiben(codes, std::exchange(k, 0));
+    };
+    std::size_t anfang = 0, q = 1;
+    for (; q + 64 <= anzahl; q += 64)
+        for (std::uint64_t neu = LaufAnfaenge(ix, q); neu != 0; neu &= neu - 1) {
+            const std::size_t t = q + std::size_t(std::countr_zero(neu));
+            lauf(anfang, t);
+            anfang = t;
+        }
+    for (; q < anzahl; ++q)
+        if (ix[q] != ix[q - 1]) lauf(std::exchange(anfang, q), q);
+    lauf(anfang, anzahl);
+    CodeSchreiben(codes, k);
 }
 
 // A full line: two spaces, eight words each followed by ", ", CR LF.
@@ -355,7 +384,7 @@ void CQuellSchreiber::ZeileSchreiben(const std::uint8_t* bytes) {
         q[6] = ',', q[7] = ' ';
     }
     zeile[66] = '\r', zeile[67] = '\n';
-    TextSchreiben(zeile, sizeof zeile);
+    ByteSchreiben(zeile, sizeof zeile);
 }
 
 void CQuellSchreiber::CodesAbschliessen() {
@@ -371,7 +400,7 @@ void CQuellSchreiber::CodesAbschliessen() {
             *q++ = '0', *q++ = 'x';
             q = Hex4(q, unsigned(ZeilenPuffer[k]) | unsigned(ZeilenPuffer[k + 1]) << 8);
         }
-        TextSchreiben(zeile, std::size_t(q - zeile));
+        ByteSchreiben(zeile, std::size_t(q - zeile));
         ZeilenLaenge = 0;
     }
     BitSpeicher = 0, BitZahl = 0;
