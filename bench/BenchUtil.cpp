@@ -1,10 +1,10 @@
 #include "BenchUtil.h"
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 #include <vector>
 
 double MedianSekunden(const std::function<void()>& fn, int runs) {

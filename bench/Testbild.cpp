@@ -41,4 +41,6 @@ BenchOrdner::BenchOrdner() {
     pfad_ = muster;
 }
 
-BenchOrdner::~BenchOrdner() { std::filesystem::remove_all(pfad_); }
+BenchOrdner::~BenchOrdner() {
+    std::filesystem::remove_all(pfad_);
+}

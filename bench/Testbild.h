@@ -10,11 +10,11 @@ Bitmap FotoBild(int width, int height, unsigned seed = 1);
 
 // A temporary folder for benchmark files, removed by the destructor.
 class BenchOrdner {
-public:
+  public:
     BenchOrdner();
     ~BenchOrdner();
     std::string Pfad(const std::string& name) const { return pfad_ + "/" + name; }
 
-private:
+  private:
     std::string pfad_;
 };

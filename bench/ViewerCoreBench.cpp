@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "BenchUtil.h"
+#include "CQuellSchreiber.h"
 #include "Dekoder.h"
 #include "QuelleLeser.h"
-#include "TestQuelle.h"
+#include "ReduceTile.h"
 #include "Testbild.h"
 
 namespace {
@@ -20,37 +20,11 @@ struct Datei {
     std::string name, pfad;
 };
 
-// A fixed palette of r x g x b levels; every pixel takes the level of each channel.
-struct Stufen {
-    int r, g, b;
-    int K() const { return r * g * b; }
-    int Index(const std::uint8_t* bgr) const {
-        return (bgr[2] * r / 256) * g * b + (bgr[1] * g / 256) * b + bgr[0] * b / 256;
-    }
-    std::vector<TColor> Palette() const {
-        std::vector<TColor> p;
-        for (int i = 0; i < r; ++i)
-            for (int j = 0; j < g; ++j)
-                for (int k = 0; k < b; ++k)
-                    p.push_back(TColor(i * 255 / (r - 1)) | TColor(j * 255 / (g - 1)) << 8 |
-                                TColor(k * 255 / (b - 1)) << 16);
-        return p;
-    }
-};
-
-std::string PaletteDatei(const Bitmap& bild, Stufen s, bool laeufe) {
-    std::vector<int> indizes;
-    for (int y = 0; y < bild.Height(); ++y)
-        for (int x = 0; x < bild.Width(); ++x) indizes.push_back(s.Index(bild.ScanLine(y) + 3 * x));
-    return testquelle::PaletteQuelle("bild", s.K(), 0, bild.Width(), bild.Height(), s.Palette(), indizes,
-                                     laeufe);
-}
-
-std::string Plain16Datei(const Bitmap& bild) {
-    std::vector<std::uint16_t> worte;
-    for (int y = 0; y < bild.Height(); ++y)
-        for (int x = 0; x < bild.Width(); ++x) worte.push_back(ColorToColorWord(bild.Pixel(x, y)));
-    return testquelle::Plain16Quelle("bild", 0, bild.Width(), bild.Height(), worte);
+// A photo-like picture reduced to k colours and written by the converter's writer.
+void PaletteDatei(const std::string& pfad, Bitmap bild, int k, bool laeufe) {
+    std::uint8_t palette[1024];
+    ReduceBitmap(&bild, k, palette);
+    CQuellSchreiber().CPaletteSpeichern(pfad, bild, palette, k, laeufe, 0, "bild");
 }
 
 // The floor of the drawing pass: a constant colour written into every pixel with the
@@ -132,18 +106,12 @@ BENCHMARK(BM_Dekodieren)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ordner = std::make_unique<BenchOrdner>();
     const Bitmap foto1024 = FotoBild(1024, 1024, 1), foto1448 = FotoBild(1448, 1448, 2);
-    const struct {
-        const char* name;
-        const char* datei;
-        std::string text;
-    } inhalte[] = {{"compressed 48", "compressed.c", PaletteDatei(foto1024, {4, 4, 3}, true)},
-                   {"plain 16 Bit", "plain16.c", Plain16Datei(foto1024)},
-                   {"plain 8 240", "plain8.c", PaletteDatei(foto1448, {8, 6, 5}, false)}};
-    for (const auto& i : inhalte) {
-        const std::string pfad = ordner->Pfad(i.datei);
-        std::ofstream(pfad, std::ios::binary) << i.text;
-        dateien.push_back({i.name, pfad});
-    }
+    dateien = {{"compressed 48", ordner->Pfad("compressed.c")},
+               {"plain 16 Bit", ordner->Pfad("plain16.c")},
+               {"plain 8 240", ordner->Pfad("plain8.c")}};
+    PaletteDatei(dateien[0].pfad, foto1024, 48, true);
+    CQuellSchreiber().C16BitSpeichern(dateien[1].pfad, foto1024, 0, "bild");
+    PaletteDatei(dateien[2].pfad, foto1448, 240, false);
     Vergleichen();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 #include "Convert.h"
 
@@ -16,19 +16,26 @@ enum class PixelFormat { pf1bit = 1, pf4bit = 4, pf8bit = 8, pf24bit = 24, pf32b
 
 // A bitmap whose pixels would not fit in memory; refused before anything is allocated.
 class BildZuGross : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Bitmap {
-public:
+  public:
     using Palette = std::array<TColor, 256>;
 
     // Largest picture accepted: 2^28 pixels (a 16384 x 16384 picture), about 1 GiB at 32 bit.
     static constexpr std::int64_t kMaxPixel = std::int64_t(1) << 28;
 
+    // Undefiniert leaves the pixels unset, for readers that write every row at once.
+    enum class Inhalt { Weiss, Undefiniert };
+
     Bitmap() = default;
-    Bitmap(int width, int height, PixelFormat format = PixelFormat::pf24bit);
+    Bitmap(int width, int height, PixelFormat format = PixelFormat::pf24bit, Inhalt inhalt = Inhalt::Weiss);
+    Bitmap(const Bitmap& other);
+    Bitmap& operator=(const Bitmap& other);
+    Bitmap(Bitmap&&) noexcept = default;
+    Bitmap& operator=(Bitmap&&) noexcept = default;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -37,8 +44,8 @@ public:
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
     std::size_t RowBytes() const { return stride_; }
 
-    std::uint8_t* ScanLine(int y) { return data_.data() + std::size_t(y) * stride_; }
-    const std::uint8_t* ScanLine(int y) const { return data_.data() + std::size_t(y) * stride_; }
+    std::uint8_t* ScanLine(int y) { return data_.get() + std::size_t(y) * stride_; }
+    const std::uint8_t* ScanLine(int y) const { return data_.get() + std::size_t(y) * stride_; }
 
     // Resizing keeps the top-left pixels; new area is white (indexed: the entry nearest white).
     void SetSize(int width, int height);
@@ -60,13 +67,21 @@ public:
     // Makes this bitmap a copy of src (size, format, palette, pixels).
     void Assign(const Bitmap& src) { *this = src; }
 
+    std::size_t ByteCount() const { return stride_ * std::size_t(height_); }
+
     static Palette StandardPalette(PixelFormat format);
     // The entry of the palette's first `count` entries nearest to c (plain squared distance, lowest on ties).
     static int NearestEntry(const Palette& palette, int count, TColor c);
 
-private:
+  private:
+    struct Freigabe {
+        void operator()(std::uint8_t* p) const;
+    };
+    using Speicher = std::unique_ptr<std::uint8_t[], Freigabe>;
+
     static std::size_t StrideFor(int width, PixelFormat format);
     static void CheckSize(int width, int height);
+    static Speicher Allocate(std::size_t bytes);
     int EntryCount() const;
     int Index(int x, int y) const;
     void SetIndex(int x, int y, int index);
@@ -76,6 +91,6 @@ private:
     int height_ = 0;
     PixelFormat format_ = PixelFormat::pf24bit;
     std::size_t stride_ = 0;
-    std::vector<std::uint8_t> data_;
+    Speicher data_;  // stride_ * height_ bytes, not value-initialised
     Palette palette_ = StandardPalette(PixelFormat::pf8bit);
 };

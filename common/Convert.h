@@ -16,7 +16,9 @@ constexpr TColor TripleToColor(const std::uint8_t* p) {
 }
 
 // The bytes red, green, blue, 0 of a colour as one little-endian value.
-constexpr std::uint32_t ColorToTriple(TColor c) { return c & 0x00FFFFFF; }
+constexpr std::uint32_t ColorToTriple(TColor c) {
+    return c & 0x00FFFFFF;
+}
 
 // Truncates each channel; the top byte is ignored.
 constexpr ColorWord ColorToColorWord(TColor c) {

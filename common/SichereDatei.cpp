@@ -1,11 +1,11 @@
 #include "SichereDatei.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)) {
@@ -17,7 +17,7 @@ SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)) {
     if (fd_ < 0) Fehler("kann nicht angelegt werden", errno);
     temp_ = muster.data();
     // Keep the permissions of a file we replace; a new file gets the usual ones.
-    struct stat st{};
+    struct stat st {};
     if (stat(ziel_.c_str(), &st) == 0) {
         fchmod(fd_, st.st_mode & 07777);
     } else {

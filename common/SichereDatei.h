@@ -10,24 +10,24 @@
 
 // A file that cannot be created, written or renamed; what() names the file and the reason.
 class DateiFehler : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class SichereDatei {
-public:
+  public:
     explicit SichereDatei(std::string ziel);  // creates the temporary file, throws DateiFehler
     ~SichereDatei();
     SichereDatei(const SichereDatei&) = delete;
     SichereDatei& operator=(const SichereDatei&) = delete;
 
     void Schreiben(const void* daten, std::size_t laenge);  // throws DateiFehler
-    void Abschliessen();                                     // flush, close, rename; throws DateiFehler
+    void Abschliessen();                                    // flush, close, rename; throws DateiFehler
 
     const std::string& Ziel() const { return ziel_; }
     const std::string& TempName() const { return temp_; }
 
-private:
+  private:
     [[noreturn]] void Fehler(const std::string& was, int fehlerNummer);
 
     std::string ziel_;

@@ -178,6 +178,51 @@ void LeeresBild(BildDaten& d) {
     d.WorteGelesen = 0;
 }
 
+// The body of LeseZeile::ZahlHolen, inlined into the data loop.
+[[gnu::always_inline]] inline std::uint16_t ZahlAusZeile(LeseZeile& zeile) {
+    std::int32_t pos = zeile.Pos;
+    const std::int32_t laenge = zeile.Laenge;
+    while (pos < laenge && KlasseVon(zeile.Text[pos]) == kLeer) ++pos;
+    // The token's value is built as it is collected: an X restarts it as hexadecimal,
+    // a decimal token counts only its leading digits. Kept free of branches on the
+    // digit kind, as hexadecimal digits come in any order.
+    bool hex = false, dezimalZuEnde = false;
+    std::uint32_t hexWert = 0, dezWert = 0;
+    // The writer's own form, "0x" and four digits, in one step.
+    if (pos + 6 <= laenge && zeile.Text[pos] == '0' &&
+        kZiffernWert[std::uint8_t(zeile.Text[pos + 1])] == kWertX) {
+        const auto* z = reinterpret_cast<const std::uint8_t*>(zeile.Text + pos + 2);
+        const std::uint32_t a = kZiffernWert[z[0]], b = kZiffernWert[z[1]], c = kZiffernWert[z[2]],
+                            d = kZiffernWert[z[3]];
+        if ((a | b | c | d) < 16 &&
+            (pos + 6 == laenge || kZiffernWert[std::uint8_t(zeile.Text[pos + 6])] > kWertX)) {
+            hex = true;
+            hexWert = a << 12 | b << 8 | c << 4 | d;
+            pos += 6;
+        }
+    }
+    for (; pos < laenge; ++pos) {
+        const std::uint8_t v = kZiffernWert[std::uint8_t(zeile.Text[pos])];
+        if (v > kWertX) break;
+        if (v == kWertX) {
+            hex = true;
+            hexWert = 0;
+            continue;
+        }
+        hexWert = hexWert * 16 + v;
+        dezimalZuEnde |= v >= 10;
+        dezWert = dezimalZuEnde ? dezWert : dezWert * 10 + v;
+    }
+    std::int32_t p = pos;
+    while (p < laenge && KlasseVon(zeile.Text[p]) == kLeer) ++p;
+    if (p < laenge && KlasseVon(zeile.Text[p]) == kTrenner) {
+        if (zeile.Text[p] == '}') zeile.KlammerGesehen = true;
+        pos = p + 1;
+    }
+    zeile.Pos = pos;
+    return std::uint16_t(hex ? hexWert : dezWert);
+}
+
 class Leser {
   public:
     explicit Leser(ZeilenQuelle& quelle) : q_(quelle) {}
@@ -292,7 +337,7 @@ class Leser {
                 }
             }
             const std::int32_t vorher = z_.Pos;
-            const std::uint16_t w = z_.ZahlHolen();
+            const std::uint16_t w = ZahlAusZeile(z_);
             d.WortPuffer[std::size_t(gespeichert++)] = w;
             if (z_.Pos == vorher && !z_.NeueZeileNoetig()) {
                 // The parser stands on a character it cannot pass: every further word up to the
@@ -327,46 +372,7 @@ void LeseZeile::Setzen(std::string_view zeile) {
 }
 
 std::uint16_t LeseZeile::ZahlHolen() {
-    std::int32_t pos = Pos;
-    const std::int32_t laenge = Laenge;
-    while (pos < laenge && KlasseVon(Text[pos]) == kLeer) ++pos;
-    // The token's value is built as it is collected: an X restarts it as hexadecimal,
-    // a decimal token counts only its leading digits. Kept free of branches on the
-    // digit kind, as hexadecimal digits come in any order.
-    bool hex = false, dezimalZuEnde = false;
-    std::uint32_t hexWert = 0, dezWert = 0;
-    // The writer's own form, "0x" and four digits, in one step.
-    if (pos + 6 <= laenge && Text[pos] == '0' && kZiffernWert[std::uint8_t(Text[pos + 1])] == kWertX) {
-        const auto* z = reinterpret_cast<const std::uint8_t*>(Text + pos + 2);
-        const std::uint32_t a = kZiffernWert[z[0]], b = kZiffernWert[z[1]], c = kZiffernWert[z[2]],
-                            d = kZiffernWert[z[3]];
-        if ((a | b | c | d) < 16 &&
-            (pos + 6 == laenge || kZiffernWert[std::uint8_t(Text[pos + 6])] > kWertX)) {
-            hex = true;
-            hexWert = a << 12 | b << 8 | c << 4 | d;
-            pos += 6;
-        }
-    }
-    for (; pos < laenge; ++pos) {
-        const std::uint8_t v = kZiffernWert[std::uint8_t(Text[pos])];
-        if (v > kWertX) break;
-        if (v == kWertX) {
-            hex = true;
-            hexWert = 0;
-            continue;
-        }
-        hexWert = hexWert * 16 + v;
-        dezimalZuEnde |= v >= 10;
-        dezWert = dezimalZuEnde ? dezWert : dezWert * 10 + v;
-    }
-    std::int32_t p = pos;
-    while (p < laenge && KlasseVon(Text[p]) == kLeer) ++p;
-    if (p < laenge && KlasseVon(Text[p]) == kTrenner) {
-        if (Text[p] == '}') KlammerGesehen = true;
-        pos = p + 1;
-    }
-    Pos = pos;
-    return std::uint16_t(hex ? hexWert : dezWert);
+    return ZahlAusZeile(*this);
 }
 
 bool LeseZeile::RestLeer() const {

@@ -11,8 +11,8 @@ struct PackCase {
 
 TEST(Convert, ColorToColorWordTruncates) {
     const PackCase cases[] = {
-        {0x00FFFFFF, 0xFFFF}, {0x00123456, 0x11AA}, {0x00070307, 0x0000}, {0x00FF00FF, 0xF81F},
-        {0xFFFFFFFF, 0xFFFF}, {0xFF00000F, 0x0001},
+        {0x00FFFFFF, 0xFFFF}, {0x00123456, 0x11AA}, {0x00070307, 0x0000},
+        {0x00FF00FF, 0xF81F}, {0xFFFFFFFF, 0xFFFF}, {0xFF00000F, 0x0001},
     };
     for (const auto& c : cases) EXPECT_EQ(ColorToColorWord(c.color), c.word) << std::hex << c.color;
 }

@@ -1,0 +1,102 @@
+#include "AppShell.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QMetaEnum>
+#include <QStyle>
+#include <QStyleFactory>
+#include <exception>
+#include <utility>
+
+#include "Meldung.h"
+
+namespace {
+TApplication::FehlerAnzeige& Anzeige() {
+    static TApplication::FehlerAnzeige anzeige;
+    return anzeige;
+}
+
+QString ResourceText(const QString& pfad, bool* ok) {
+    QFile f(pfad);
+    *ok = f.open(QIODevice::ReadOnly);
+    return *ok ? QString::fromUtf8(f.readAll()) : QString();
+}
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Messages of the toolkit-free cores appear as message boxes.
+    SetMeldungsEmpfaenger([](const std::string& text) {
+        QMessageBox::information(activeWindow(), applicationDisplayName(), QString::fromStdString(text));
+    });
+}
+
+QPalette PaletteAusText(const QString& text, const QPalette& basis) {
+    QPalette p = basis;
+    const QMetaEnum rollen = QMetaEnum::fromType<QPalette::ColorRole>();
+    for (const QString& zeile : text.split('\n')) {
+        const QString z = zeile.trimmed();
+        if (z.isEmpty() || z.startsWith('#')) continue;
+        const auto teile = z.split('=');
+        if (teile.size() != 2) continue;
+        // "Disabled.Rolle" sets the colour of disabled controls only.
+        QString name = teile[0].trimmed();
+        const bool inaktiv = name.startsWith("Disabled.");
+        if (inaktiv) name = name.mid(9);
+        bool ok = false;
+        const int rolle = rollen.keyToValue(name.toLatin1().constData(), &ok);
+        const QColor farbe(teile[1].trimmed());
+        if (!ok || !farbe.isValid()) continue;
+        if (inaktiv)
+            p.setColor(QPalette::Disabled, QPalette::ColorRole(rolle), farbe);
+        else
+            p.setColor(QPalette::All, QPalette::ColorRole(rolle), farbe);
+    }
+    return p;
+}
+
+bool TApplication::StilSetzen(const QString& name) {
+    bool okQss = false, okFarben = false;
+    const QString qss = ResourceText(":/stil/" + name + ".qss", &okQss);
+    const QString farben = ResourceText(":/stil/" + name + ".farben", &okFarben);
+    if (!okQss || !okFarben) {
+        FehlerZeigen("Stil \"" + name + "\" kann nicht gesetzt werden: nicht im Programm enthalten");
+        return false;
+    }
+    setStyle(QStyleFactory::create("Fusion"));
+    setPalette(PaletteAusText(farben, style()->standardPalette()));
+    setStyleSheet(qss);
+    return true;
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        FehlerZeigen(QString::fromUtf8(e.what()));
+    } catch (...) {
+        FehlerZeigen("Unbekannter Fehler");
+    }
+    return false;
+}
+
+void TApplication::Abgesichert(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        FehlerZeigen(QString::fromUtf8(e.what()));
+    } catch (...) {
+        FehlerZeigen("Unbekannter Fehler");
+    }
+}
+
+TApplication::FehlerAnzeige TApplication::SetFehlerAnzeige(FehlerAnzeige anzeige) {
+    return std::exchange(Anzeige(), std::move(anzeige));
+}
+
+void TApplication::FehlerZeigen(const QString& text) {
+    if (Anzeige()) {
+        Anzeige()(text);
+        return;
+    }
+    QMessageBox::critical(activeWindow(), applicationDisplayName(), text);
+}

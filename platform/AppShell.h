@@ -1,0 +1,30 @@
+// The application shell: applies the program's style from its resources and
+// shows an exception that leaves an event handler in the standard error box;
+// the program goes on.
+#pragma once
+
+#include <QApplication>
+#include <functional>
+
+class TApplication : public QApplication {
+  public:
+    TApplication(int& argc, char** argv);
+
+    // Loads ":/stil/<name>.qss" and ":/stil/<name>.farben" (the palette) on the Fusion base style.
+    // When the style is missing, the error box says so and the standard look stays.
+    bool StilSetzen(const QString& name);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Runs a handler; an exception leaving it goes to the error box.
+    static void Abgesichert(const std::function<void()>& handler);
+
+    // Where errors are shown: a QMessageBox by default; tests record them instead.
+    using FehlerAnzeige = std::function<void(const QString& text)>;
+    static FehlerAnzeige SetFehlerAnzeige(FehlerAnzeige anzeige);
+    static void FehlerZeigen(const QString& text);
+};
+
+// Builds the palette of a style from "Rolle=#rrggbb" lines (roles as in QPalette::ColorRole);
+// "Disabled.Rolle=#rrggbb" sets the colour for disabled controls; it comes after the plain role line.
+QPalette PaletteAusText(const QString& text, const QPalette& basis);

@@ -1,0 +1,51 @@
+#include "DateiDialoge.h"
+
+#include <QFileDialog>
+
+QStringList QtFilter(const QString& filter) {
+    QStringList out;
+    const QStringList teile = filter.split('|');
+    for (int i = 0; i + 1 < teile.size(); i += 2) {
+        QString beschreibung = teile[i];
+        const int klammer = beschreibung.indexOf('(');
+        if (klammer >= 0) beschreibung = beschreibung.left(klammer).trimmed();
+        QStringList muster = teile[i + 1].split(';', Qt::SkipEmptyParts);
+        for (QString& m : muster)
+            if (m == "*.*") m = "*";  // on this system "*.*" would hide files without a dot
+        out << beschreibung + " (" + muster.join(' ') + ")";
+    }
+    return out;
+}
+
+namespace {
+std::optional<QString> Zeigen(QWidget* parent, const DialogOptionen& o, QFileDialog::AcceptMode modus) {
+    QFileDialog d(parent);
+    d.setAcceptMode(modus);
+    d.setFileMode(modus == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    d.setNameFilters(QtFilter(o.Filter));
+    if (!o.DefaultExt.isEmpty()) d.setDefaultSuffix(o.DefaultExt);
+    if (!o.FileName.isEmpty()) d.selectFile(o.FileName);
+    if (!o.OverwritePrompt) d.setOption(QFileDialog::DontConfirmOverwrite);
+    if (o.ShowHidden) d.setFilter(d.filter() | QDir::Hidden);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().first();
+}
+}  // namespace
+
+std::optional<QString> QtDateiDialoge::Oeffnen(QWidget* parent, const DialogOptionen& o) {
+    return Zeigen(parent, o, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtDateiDialoge::Speichern(QWidget* parent, const DialogOptionen& o) {
+    return Zeigen(parent, o, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> GeplanteDateiDialoge::Naechste(const DialogOptionen& o) {
+    gefragt_.push_back(o);
+    std::optional<QString> a;
+    if (!antworten_.empty()) {
+        a = antworten_.front();
+        antworten_.pop_front();
+    }
+    return a;
+}

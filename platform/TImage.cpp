@@ -1,0 +1,149 @@
+#include "TImage.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+QImage BitmapAnsicht(const Bitmap& bmp) {
+    if (bmp.Empty()) return {};
+    const auto* bits = bmp.ScanLine(0);
+    const auto stride = qsizetype(bmp.RowBytes());
+    switch (bmp.Format()) {
+        case PixelFormat::pf24bit:
+            return QImage(bits, bmp.Width(), bmp.Height(), stride, QImage::Format_BGR888);
+        case PixelFormat::pf32bit:
+            return QImage(bits, bmp.Width(), bmp.Height(), stride, QImage::Format_RGB32);
+        default:
+            break;
+    }
+    const QImage::Format f = bmp.Format() == PixelFormat::pf8bit   ? QImage::Format_Indexed8
+                             : bmp.Format() == PixelFormat::pf4bit ? QImage::Format_Indexed8
+                                                                   : QImage::Format_Mono;
+    if (bmp.Format() == PixelFormat::pf4bit) {
+        // Qt has no 4-bit format: spread the nibbles into bytes.
+        QImage img(bmp.Width(), bmp.Height(), QImage::Format_Indexed8);
+        for (int y = 0; y < bmp.Height(); ++y) {
+            const auto* s = bmp.ScanLine(y);
+            uchar* d = img.scanLine(y);
+            for (int x = 0; x < bmp.Width(); ++x) d[x] = (x & 1) ? s[x >> 1] & 0x0F : s[x >> 1] >> 4;
+        }
+        QList<QRgb> table;
+        for (int i = 0; i < 16; ++i) {
+            const TColor c = bmp.Colors()[i];
+            table.append(qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        }
+        img.setColorTable(table);
+        return img;
+    }
+    QImage img(bits, bmp.Width(), bmp.Height(), stride, f);
+    const int n = f == QImage::Format_Mono ? 2 : 256;
+    QList<QRgb> table;
+    for (int i = 0; i < n; ++i) {
+        const TColor c = bmp.Colors()[i];
+        table.append(qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    }
+    img.setColorTable(table);
+    return img;
+}
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);  // moves without a button are reported too
+}
+
+QImage& TImage::Flaeche() {
+    if (surface_.size() != size()) {
+        QImage neu(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        neu.fill(Qt::white);
+        if (!surface_.isNull()) {
+            QPainter p(&neu);
+            p.drawImage(0, 0, surface_);
+        }
+        surface_ = std::move(neu);
+    }
+    return surface_;
+}
+
+const QImage& TImage::Surface() {
+    return Flaeche();
+}
+
+QColor TImage::Farbe(TColor c) const {
+    if (c == clBtnFace) return palette().color(QPalette::Button);
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+void TImage::FillRect(const QRect& r, TColor c) {
+    QImage& s = Flaeche();
+    const QRect inner = r.intersected(s.rect());
+    if (inner.isEmpty() || r.width() <= 0 || r.height() <= 0) return;
+    QPainter(&s).fillRect(inner, Farbe(c));
+    update(inner);
+}
+
+TColor TImage::Pixel(int x, int y) {
+    QImage& s = Flaeche();
+    if (!s.valid(x, y)) return clInvalid;
+    const QRgb p = s.pixel(x, y);
+    return TColor(qRed(p)) | TColor(qGreen(p)) << 8 | TColor(qBlue(p)) << 16;
+}
+
+void TImage::SetPixel(int x, int y, TColor c) {
+    QImage& s = Flaeche();
+    if (!s.valid(x, y)) return;
+    s.setPixel(x, y, Farbe(c).rgb());
+    update(x, y, 1, 1);
+}
+
+void TImage::Draw(int x, int y, const Bitmap& bmp) {
+    if (bmp.Empty()) return;
+    QPainter(&Flaeche()).drawImage(x, y, BitmapAnsicht(bmp));
+    update(QRect(x, y, bmp.Width(), bmp.Height()));
+}
+
+void TImage::StretchDraw(const QRect& r, const Bitmap& bmp) {
+    if (bmp.Empty() || r.width() <= 0 || r.height() <= 0) return;
+    QPainter p(&Flaeche());
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(r, BitmapAnsicht(bmp));
+    update(r);
+}
+
+void TImage::CopyRect(const QRect& dest, const Bitmap& bmp, const QRect& src) {
+    if (bmp.Empty() || dest.width() <= 0 || dest.height() <= 0) return;
+    QPainter(&Flaeche()).drawImage(dest, BitmapAnsicht(bmp), src);
+    update(dest);
+}
+
+void TImage::TextOut(int x, int y, const QString& text) {
+    QImage& s = Flaeche();
+    QPainter p(&s);
+    p.setFont(font());
+    p.setPen(Qt::black);
+    const QRect box = p.fontMetrics().boundingRect(text);
+    p.drawText(x, y + p.fontMetrics().ascent(), text);
+    update(QRect(x, y, box.width() + 2, box.height() + 2));
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, Flaeche());
+}
+
+void TImage::resizeEvent(QResizeEvent*) {
+    Flaeche();
+}
+
+void TImage::mousePressEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    emit MouseDown(e->button(), e->modifiers(), pt.x(), pt.y());
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    emit MouseMove(e->buttons(), e->modifiers(), pt.x(), pt.y());
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    emit MouseUp(e->button(), e->modifiers(), pt.x(), pt.y());
+}
