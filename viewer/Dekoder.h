@@ -3,6 +3,7 @@
 // each pass and then take one colour per pixel, rows from the top.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,35 +24,12 @@ class Dekoder {
 
     // The next code of CodeBits bits, least significant bit first. Code widths above 8
     // are not supported: they give code 0 and read nothing.
-    std::uint8_t CodeLesen() {
-        const std::int32_t b = daten_.CodeBits;
-        if (b > 8 || b < 0) return 0;
-        if (BitZahl < b) {
-            BitSpeicher |= std::uint32_t(StromByte(LesePos)) << BitZahl;
-            ++LesePos;
-            BitZahl += 8;
-        }
-        const auto code = std::uint8_t(BitSpeicher & 0xFF & std::uint32_t(daten_.CodeMaske & 0xFF));
-        BitSpeicher >>= b;
-        BitZahl -= b;
-        return code;
-    }
-
+    std::uint8_t CodeLesen() { return CodeLesen(*this, Parameter(daten_)); }
     // The palette entry of the next pixel; LetzterIndex is that pixel's index afterwards.
-    TColor NaechsteFarbe() {
-        const std::int32_t k = daten_.FarbAnzahl;
-        if (RestLauf >= k) {
-            --RestLauf;
-            return daten_.FarbTabelle[std::uint8_t(LetzterIndex)];
-        }
-        const std::int32_t c = CodeLesen();
-        if (c > k) {
-            RestLauf = c - 1;
-            return daten_.FarbTabelle[std::uint8_t(LetzterIndex)];
-        }
-        LetzterIndex = c;
-        return daten_.FarbTabelle[std::size_t(c)];
-    }
+    TColor NaechsteFarbe() { return NaechsteFarbe(*this, Parameter(daten_)); }
+    // The next n pixels as blue, green, red bytes: a pass of NaechsteFarbe that keeps its
+    // state in registers.
+    void FarbenSchreiben(std::uint8_t* bgr, int n);
 
     std::size_t LesePos = 0;  // the next byte of the stream (low byte of word 0 first)
     std::uint32_t BitSpeicher = 0;
@@ -60,10 +38,52 @@ class Dekoder {
     std::int32_t RestLauf = 0;
 
   private:
-    // Bytes beyond the words stored read as 0, so a short or cut stream never leaves the buffer.
-    std::uint8_t StromByte(std::size_t pos) const {
-        const std::uint16_t w = daten_.Wort(std::int64_t(pos >> 1));
-        return std::uint8_t((pos & 1) ? w >> 8 : w);
+    // What a pass reads of the picture data, taken once.
+    struct Parameter {
+        explicit Parameter(const BildDaten& d)
+            : worte(d.WortPuffer.data()),
+              bytes(2 * std::size_t(std::max(d.WorteGelesen, 0))),
+              b(d.CodeBits),
+              maske(std::uint32_t(d.CodeMaske) & 0xFF),
+              k(d.FarbAnzahl),
+              tabelle(d.FarbTabelle.data()) {}
+        const std::uint16_t* worte;
+        std::size_t bytes;  // bytes beyond those stored read as 0, so a short stream never leaves the buffer
+        std::int32_t b;
+        std::uint32_t maske;
+        std::int32_t k;
+        const TColor* tabelle;
+    };
+
+    // The steps work on any state with the decoder's fields: the decoder itself, or a local copy.
+    template <class Z>
+    static std::uint8_t CodeLesen(Z& z, const Parameter& p) {
+        if (p.b > 8 || p.b < 0) return 0;
+        if (z.BitZahl < p.b) {
+            const std::size_t pos = z.LesePos;
+            const std::uint32_t byte = pos < p.bytes ? (p.worte[pos >> 1] >> ((pos & 1) * 8)) & 0xFF : 0;
+            z.BitSpeicher |= byte << z.BitZahl;
+            ++z.LesePos;
+            z.BitZahl += 8;
+        }
+        const auto code = std::uint8_t(z.BitSpeicher & 0xFF & p.maske);
+        z.BitSpeicher >>= p.b;
+        z.BitZahl -= p.b;
+        return code;
+    }
+    template <class Z>
+    static TColor NaechsteFarbe(Z& z, const Parameter& p) {
+        if (z.RestLauf >= p.k) {
+            --z.RestLauf;
+            return p.tabelle[std::uint8_t(z.LetzterIndex)];
+        }
+        const std::int32_t c = CodeLesen(z, p);
+        if (c > p.k) {
+            z.RestLauf = c - 1;
+            return p.tabelle[std::uint8_t(z.LetzterIndex)];
+        }
+        z.LetzterIndex = c;
+        return p.tabelle[std::size_t(c)];
     }
 
     const BildDaten& daten_;

@@ -26,6 +26,18 @@ constexpr std::array<std::uint8_t, 256> KlassenTabelle() {
 }
 constexpr auto kKlasse = KlassenTabelle();
 
+// The value of a number character: 0 to 15 for the digits and A to F, kWertX for X.
+constexpr std::uint8_t kWertX = 16, kKeinWert = 255;
+constexpr std::array<std::uint8_t, 256> ZiffernWerte() {
+    std::array<std::uint8_t, 256> t{};
+    for (auto& v : t) v = kKeinWert;
+    for (int c = '0'; c <= '9'; ++c) t[c] = std::uint8_t(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) t[c] = t[c + 32] = std::uint8_t(c - 'A' + 10);
+    t['X'] = t['x'] = kWertX;
+    return t;
+}
+constexpr auto kZiffernWert = ZiffernWerte();
+
 inline std::uint8_t KlasseVon(char c) {
     return kKlasse[std::uint8_t(c)];
 }
@@ -95,6 +107,20 @@ class ZeilenQuelle {
         z.Laenge = 0;
         z.Pos = 0;
         if (suche) suche->Beginnen();
+        if (!suche && p_ != e_) {
+            // The usual line: whole in the block, short, no CR but the one before its LF.
+            const char* lf = static_cast<const char*>(std::memchr(p_, '\n', std::size_t(e_ - p_)));
+            if (lf) {
+                const char* ende = lf > p_ && lf[-1] == '\r' ? lf - 1 : lf;
+                const auto n = std::size_t(ende - p_);
+                if (n <= std::size_t(LeseZeile::kMaxLaenge) && !std::memchr(p_, '\r', n)) {
+                    std::memcpy(z.Text, p_, n);
+                    z.Laenge = std::int32_t(n);
+                    p_ = lf + 1;
+                    return;
+                }
+            }
+        }
         for (;;) {
             if (p_ == e_ && !Nachfuellen()) return;
             const char* lf = static_cast<const char*>(std::memchr(p_, '\n', std::size_t(e_ - p_)));
@@ -150,6 +176,51 @@ void LeeresBild(BildDaten& d) {
     d.CodeBits = d.CodeMaske = d.FarbAnzahl = 0;
     d.FarbTabelle.fill(0);
     d.WorteGelesen = 0;
+}
+
+// The body of LeseZeile::ZahlHolen, inlined into the data loop.
+[[gnu::always_inline]] inline std::uint16_t ZahlAusZeile(LeseZeile& zeile) {
+    std::int32_t pos = zeile.Pos;
+    const std::int32_t laenge = zeile.Laenge;
+    while (pos < laenge && KlasseVon(zeile.Text[pos]) == kLeer) ++pos;
+    // The token's value is built as it is collected: an X restarts it as hexadecimal,
+    // a decimal token counts only its leading digits. Kept free of branches on the
+    // digit kind, as hexadecimal digits come in any order.
+    bool hex = false, dezimalZuEnde = false;
+    std::uint32_t hexWert = 0, dezWert = 0;
+    // The writer's own form, "0x" and four digits, in one step.
+    if (pos + 6 <= laenge && zeile.Text[pos] == '0' &&
+        kZiffernWert[std::uint8_t(zeile.Text[pos + 1])] == kWertX) {
+        const auto* z = reinterpret_cast<const std::uint8_t*>(zeile.Text + pos + 2);
+        const std::uint32_t a = kZiffernWert[z[0]], b = kZiffernWert[z[1]], c = kZiffernWert[z[2]],
+                            d = kZiffernWert[z[3]];
+        if ((a | b | c | d) < 16 &&
+            (pos + 6 == laenge || kZiffernWert[std::uint8_t(zeile.Text[pos + 6])] > kWertX)) {
+            hex = true;
+            hexWert = a << 12 | b << 8 | c << 4 | d;
+            pos += 6;
+        }
+    }
+    for (; pos < laenge; ++pos) {
+        const std::uint8_t v = kZiffernWert[std::uint8_t(zeile.Text[pos])];
+        if (v > kWertX) break;
+        if (v == kWertX) {
+            hex = true;
+            hexWert = 0;
+            continue;
+        }
+        hexWert = hexWert * 16 + v;
+        dezimalZuEnde |= v >= 10;
+        dezWert = dezimalZuEnde ? dezWert : dezWert * 10 + v;
+    }
+    std::int32_t p = pos;
+    while (p < laenge && KlasseVon(zeile.Text[p]) == kLeer) ++p;
+    if (p < laenge && KlasseVon(zeile.Text[p]) == kTrenner) {
+        if (zeile.Text[p] == '}') zeile.KlammerGesehen = true;
+        pos = p + 1;
+    }
+    zeile.Pos = pos;
+    return std::uint16_t(hex ? hexWert : dezWert);
 }
 
 class Leser {
@@ -265,8 +336,17 @@ class Leser {
                     break;
                 }
             }
-            const std::uint16_t w = z_.ZahlHolen();
+            const std::int32_t vorher = z_.Pos;
+            const std::uint16_t w = ZahlAusZeile(z_);
             d.WortPuffer[std::size_t(gespeichert++)] = w;
+            if (z_.Pos == vorher && !z_.NeueZeileNoetig()) {
+                // The parser stands on a character it cannot pass: every further word up to the
+                // limit is 0 (the writer's palette-coded files end this way, at " /* ende */ ").
+                const auto bis = std::int32_t(grenze / 2 + 1);
+                std::fill(d.WortPuffer.begin() + gespeichert, d.WortPuffer.begin() + bis, std::uint16_t(0));
+                gespeichert = bis;
+                break;
+            }
             if (plain && gesammelt < 255 && !bekannt.test(w)) {
                 bekannt.set(w);
                 d.FarbTabelle[std::size_t(gesammelt++)] = ColorWordToColor(w);
@@ -292,35 +372,7 @@ void LeseZeile::Setzen(std::string_view zeile) {
 }
 
 std::uint16_t LeseZeile::ZahlHolen() {
-    while (Pos < Laenge && KlasseVon(Text[Pos]) == kLeer) ++Pos;
-    // The token's value is built as it is collected: an X restarts it as hexadecimal,
-    // a decimal token counts only its leading digits.
-    bool hex = false, dezimalZuEnde = false;
-    std::uint32_t hexWert = 0, dezWert = 0;
-    while (Pos < Laenge) {
-        const char c = Text[Pos];
-        const std::uint8_t k = KlasseVon(c);
-        if (k == kZiffer) {
-            hexWert = hexWert * 16 + std::uint32_t(c - '0');
-            if (!dezimalZuEnde) dezWert = dezWert * 10 + std::uint32_t(c - '0');
-        } else if (k == kHexBuchstabe) {
-            hexWert = hexWert * 16 + std::uint32_t((c | 0x20) - 'a' + 10);
-            dezimalZuEnde = true;
-        } else if (k == kX) {
-            hex = true;
-            hexWert = 0;
-        } else {
-            break;
-        }
-        ++Pos;
-    }
-    std::int32_t p = Pos;
-    while (p < Laenge && KlasseVon(Text[p]) == kLeer) ++p;
-    if (p < Laenge && KlasseVon(Text[p]) == kTrenner) {
-        if (Text[p] == '}') KlammerGesehen = true;
-        Pos = p + 1;
-    }
-    return std::uint16_t(hex ? hexWert : dezWert);
+    return ZahlAusZeile(*this);
 }
 
 bool LeseZeile::RestLeer() const {

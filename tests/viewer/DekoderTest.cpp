@@ -7,6 +7,7 @@
 
 #include "Beispiele.h"
 #include "QuelleLeser.h"
+#include "TestQuelle.h"
 
 namespace {
 
@@ -112,6 +113,23 @@ TEST(BildDekodieren, DrawsPaletteAndPlainPicturesInto24Bit) {
     ASSERT_EQ(bild.Height(), 1);
     const std::uint16_t worte[] = {0xF81F, 0xFFFF, 0x0000, 0x51A2, 0xFFFF};
     for (int x = 0; x < 5; ++x) EXPECT_EQ(bild.Pixel(x, 0), ColorWordToColor(worte[x]));
+}
+
+TEST(BildDekodieren, AfterAPictureWithoutWidth) {
+    // Found by fuzzing: a 0 x 2 picture, a 4 x 2 one and a 0 x 2 one again, drawn into the same bitmap.
+    auto d = std::make_unique<BildDaten>();
+    Dekoder k(*d);
+    Bitmap bild;
+    QuelleAusSpeicherLesen(testquelle::Plain16Quelle("z", 0, 0, 2, {}), *d);
+    BildDekodieren(*d, k, bild);
+    EXPECT_EQ(bild.Height(), 2);
+    QuelleAusSpeicherLesen(beispiel::kCompressed, *d);
+    BildDekodieren(*d, k, bild);
+    EXPECT_EQ(bild.Pixel(3, 1), d->FarbTabelle[2]);
+    QuelleAusSpeicherLesen(testquelle::Plain16Quelle("z", 0, 0, 2, {}), *d);
+    BildDekodieren(*d, k, bild);
+    EXPECT_EQ(bild.Width(), 0);
+    EXPECT_EQ(bild.Height(), 2);
 }
 
 TEST(BildDekodieren, PlainPixelsBeyondTheStoredWordsAreBlack) {

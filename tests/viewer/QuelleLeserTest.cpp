@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Beispiele.h"
+#include "CQuellSchreiber.h"
 #include "TempOrdner.h"
 #include "TestQuelle.h"
 
@@ -302,11 +303,31 @@ TEST(QuelleLesen, PicturesBeyondTheWordBuffer) {
     EXPECT_EQ(d->WorteGelesen, BildDaten::kWortPufferGroesse);
     EXPECT_EQ(d->WortPuffer.back(), worte[BildDaten::kWortPufferGroesse - 1]);
 
-    // Palette-coded with a short stream: all of it fits, nothing to say.
-    const std::vector<int> indizes(2048 * 1024, 1);
-    const std::string text = testquelle::PaletteQuelle("r", 5, 0, 2048, 1024, kBeispielFarben, indizes, true);
-    EXPECT_THAT(QuelleAusSpeicherLesen(text, *d), ::testing::EndsWith(" Palette: 5 Einträge"));
+    // Palette-coded, written by the converter's writer: 2048 x 2048 pixels of up to 48 colours.
+    TempOrdner ordner;
+    std::array<std::uint8_t, 1024> palette{};
+    for (int e = 0; e < 48; ++e) {
+        palette[std::size_t(4 * e)] = std::uint8_t(e);
+        palette[std::size_t(4 * e + 1)] = std::uint8_t(255 - e);
+        palette[std::size_t(4 * e + 2)] = 7;
+    }
+    Bitmap bild(2048, 2048);
+    auto schreiber = std::make_unique<CQuellSchreiber>();
+    const auto schreiben = [&](int farben, int k) {
+        for (int y = 0; y < bild.Height(); ++y)
+            for (int x = 0; x < bild.Width(); ++x)
+                bild.SetPixel(x, y, TripleToColor(&palette[std::size_t(4 * ((x * 7 + y) % farben))]));
+        const std::string pfad = ordner.Pfad("gross.c");
+        EXPECT_TRUE(schreiber->CPaletteSpeichern(pfad, bild, palette.data(), k, true, 0, "g").Geschrieben);
+        return QuelleLesen(pfad, *d);
+    };
+    // One colour in 6-bit codes: the stream of runs fits, nothing to say.
+    EXPECT_THAT(schreiben(1, 48), ::testing::EndsWith(" Palette: 48 Einträge"));
+    // 8-bit codes are all literals: 2,097,153 stream words, of which 1,048,577 are kept.
+    EXPECT_THAT(schreiben(48, 200),
+                ::testing::EndsWith("(Bild zu groß: nur die ersten 1048577 Wörter gelesen)"));
     EXPECT_EQ(d->WorteGelesen, BildDaten::kWortPufferGroesse);
+    EXPECT_EQ(d->WortPuffer.back(), 16 | 23 << 8);  // the pixels (0, 1024) and (1, 1024)
 }
 
 TEST(QuelleLesen, FileThatCannotBeReadThrowsAndChangesNothing) {

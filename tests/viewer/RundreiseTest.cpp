@@ -1,77 +1,89 @@
-// Pictures encoded in the writer's layout, read, decoded and listed again.
+// Generated pictures reduced, written by the converter's writer in each variant,
+// read, decoded and listed again: every pixel keeps its colour word.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <random>
 
+#include "CQuellSchreiber.h"
 #include "Dekoder.h"
 #include "PixListe.h"
 #include "QuelleLeser.h"
-#include "TestQuelle.h"
+#include "ReduceTile.h"
+#include "TempOrdner.h"
 
 namespace {
 
-struct Bild {
-    int dx, dy;
-    std::vector<TColor> palette;
-    std::vector<int> indizes;
-};
-
-// Indices with runs of every length, so that run codes, code chains and literals all occur.
-Bild ZufallsBild(int k, int dx, int dy, unsigned seed) {
+// Gradients, noise and a flat area, so that runs of every length occur.
+Bitmap TestBild(int breite, int hoehe, unsigned seed) {
+    Bitmap b(breite, hoehe, PixelFormat::pf24bit);
     std::mt19937 zufall(seed);
-    Bild b{dx, dy, {}, {}};
-    for (int i = 0; i < k; ++i) b.palette.push_back(zufall() & 0xFFFFFF);
-    while (int(b.indizes.size()) < dx * dy) {
-        const int index = int(zufall() % unsigned(k));
-        const int lauf = (zufall() % 4 == 0) ? int(zufall() % 40) + 1 : 1;
-        for (int i = 0; i < lauf && int(b.indizes.size()) < dx * dy; ++i) b.indizes.push_back(index);
+    for (int y = 0; y < hoehe; ++y) {
+        std::uint8_t* p = b.ScanLine(y);
+        for (int x = 0; x < breite; ++x, p += 3) {
+            const bool flach = x > breite / 2 && y > hoehe / 2;
+            const int rauschen = int(zufall() % 9) - 4;
+            p[0] = std::uint8_t(
+                flach ? 40 : std::clamp(int(120 + 90 * std::sin(x * 0.13 + y * 0.05)) + rauschen, 0, 255));
+            p[1] = std::uint8_t(flach ? 200 : std::clamp(y * 255 / hoehe + rauschen, 0, 255));
+            p[2] = std::uint8_t(flach ? 90 : std::clamp(x * 255 / breite, 0, 255));
+        }
     }
     return b;
 }
 
-struct Leser {
+// The first palette-buffer entry of the pixel's colour, as the writer assigns it.
+int IndexVon(const std::array<std::uint8_t, 1024>& palette, TColor c) {
+    for (int e = 0; e < 256; ++e)
+        if (TripleToColor(&palette[std::size_t(4 * e)]) == c) return e;
+    return 0;
+}
+
+struct Viewer {
     std::unique_ptr<BildDaten> daten = std::make_unique<BildDaten>();
     Dekoder dekoder{*daten};
     std::unique_ptr<PixListe> liste = std::make_unique<PixListe>();
     Bitmap bild;
 };
 
-TEST(Rundreise, PaletteCodedVariantsDecodeToTheirColours) {
-    Leser l;
-    for (const bool laeufe : {true, false}) {
-        for (const int k : {3, 4, 5, 7, 8, 15, 16, 31, 48, 63, 64, 100, 112, 127, 128, 200, 240, 254, 255}) {
-            SCOPED_TRACE(std::string(laeufe ? "compressed" : "plain 8") + " K=" + std::to_string(k));
-            const Bild b = ZufallsBild(k, 37, 23, unsigned(k));
-            const unsigned hollow = ColorToColorWord(b.palette[1]);
-            const std::string text =
-                testquelle::PaletteQuelle("img", k, hollow, b.dx, b.dy, b.palette, b.indizes, laeufe);
-            EXPECT_EQ(QuelleAusSpeicherLesen(text, *l.daten).rfind("gelesene Zeilen: ", 0), 0u);
-            BildDekodieren(*l.daten, l.dekoder, l.bild);
-            ASSERT_EQ(l.liste->PixListAufbauen(*l.daten, l.dekoder), b.dx * b.dy);
-            for (int i = 0; i < b.dx * b.dy; ++i) {
-                const TColor farbe = ColorWordToColor(ColorToColorWord(b.palette[std::size_t(b.indizes[i])]));
-                ASSERT_EQ(l.bild.Pixel(i % b.dx, i / b.dx), farbe) << "pixel " << i;
-                const PixEintrag& e = l.liste->Eintrag(i);
-                ASSERT_EQ(e.PalIndex, b.indizes[i]) << "pixel " << i;
-                ASSERT_EQ(e.Art, ColorToColorWord(farbe) == hollow ? 3 : 1) << "pixel " << i;
+TEST(Rundreise, EveryVariantAndColourCountKeepsEveryPixel) {
+    TempOrdner ordner;
+    auto schreiber = std::make_unique<CQuellSchreiber>();
+    Viewer v;
+    const Bitmap quelle = TestBild(61, 37, 5);
+    enum Variante { kPlain16, kCompressed, kPlain8 };
+    for (const int k : {3, 4, 5, 7, 8, 15, 16, 31, 32, 48, 63, 64, 100, 112, 127, 128, 200, 240, 254, 255}) {
+        Bitmap ziel = quelle;
+        std::array<std::uint8_t, 1024> palette{};
+        ASSERT_GT(ReduceBitmap(&ziel, k, palette.data()), 0);
+        const std::uint16_t hollow = ColorToColorWord(ziel.Pixel(60, 36));  // the flat area's colour
+        for (const Variante variante : {kPlain16, kCompressed, kPlain8}) {
+            SCOPED_TRACE("K=" + std::to_string(k) + " variant " + std::to_string(int(variante)));
+            const std::string pfad = ordner.Pfad("bild.c");
+            const SpeicherErgebnis e =
+                variante == kPlain16 ? schreiber->C16BitSpeichern(pfad, ziel, hollow, "bild")
+                                     : schreiber->CPaletteSpeichern(pfad, ziel, palette.data(), k,
+                                                                    variante == kCompressed, hollow, "bild");
+            ASSERT_TRUE(e.Geschrieben) << e.StatusText;
+            const std::string status = QuelleLesen(pfad, *v.daten);
+            ASSERT_EQ(status.rfind("gelesene Zeilen: ", 0), 0u) << status;
+            ASSERT_EQ(status.find('('), std::string::npos) << status;
+
+            BildDekodieren(*v.daten, v.dekoder, v.bild);
+            ASSERT_EQ(v.liste->PixListAufbauen(*v.daten, v.dekoder), 61 * 37);
+            for (int i = 0; i < 61 * 37; ++i) {
+                const int x = i % 61, y = i / 61;
+                const std::uint16_t wort = ColorToColorWord(ziel.Pixel(x, y));
+                ASSERT_EQ(v.bild.Pixel(x, y), ColorWordToColor(wort)) << x << ":" << y;
+                const PixEintrag& pe = v.liste->Eintrag(i);
+                ASSERT_EQ(pe.Farbe, wort) << x << ":" << y;
+                const bool palettiert = variante != kPlain16;
+                ASSERT_EQ(pe.PalIndex, palettiert ? IndexVon(palette, ziel.Pixel(x, y)) : 0) << x << ":" << y;
+                ASSERT_EQ(pe.Art, (palettiert ? 1 : 0) | (wort == hollow ? 2 : 0)) << x << ":" << y;
             }
         }
-    }
-}
-
-TEST(Rundreise, Plain16DecodesEveryWord) {
-    Leser l;
-    std::mt19937 zufall(7);
-    std::vector<std::uint16_t> worte(41 * 19);
-    for (auto& w : worte) w = std::uint16_t(zufall() % 5 == 0 ? 0xF81F : zufall());
-    QuelleAusSpeicherLesen(testquelle::Plain16Quelle("p", 0xF81F, 41, 19, worte), *l.daten);
-    BildDekodieren(*l.daten, l.dekoder, l.bild);
-    l.liste->PixListAufbauen(*l.daten, l.dekoder);
-    for (std::size_t i = 0; i < worte.size(); ++i) {
-        ASSERT_EQ(l.bild.Pixel(int(i % 41), int(i / 41)), ColorWordToColor(worte[i])) << "pixel " << i;
-        ASSERT_EQ(l.liste->ZeilenText(int(i)), std::to_string(i % 41) + ":" + std::to_string(i / 41) +
-                                                   (worte[i] == 0xF81F ? " = H" : " = 0"));
     }
 }
 

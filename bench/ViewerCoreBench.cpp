@@ -1,0 +1,120 @@
+// Farolook's core: reading C image sources beside `wc -l` on the same file (line
+// reading alone), and the decoding pass beside a plain fill of the same pixels.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "BenchUtil.h"
+#include "CQuellSchreiber.h"
+#include "Dekoder.h"
+#include "QuelleLeser.h"
+#include "ReduceTile.h"
+#include "Testbild.h"
+
+namespace {
+
+struct Datei {
+    std::string name, pfad;
+};
+
+// A photo-like picture reduced to k colours and written by the converter's writer.
+void PaletteDatei(const std::string& pfad, Bitmap bild, int k, bool laeufe) {
+    std::uint8_t palette[1024];
+    ReduceBitmap(&bild, k, palette);
+    CQuellSchreiber().CPaletteSpeichern(pfad, bild, palette, k, laeufe, 0, "bild");
+}
+
+// The floor of the drawing pass: a constant colour written into every pixel with the
+// decoder's own stores, one pixel at a time. The decoder's stores cannot be vectorised
+// (each pixel waits for the stream), so neither are these.
+__attribute__((optimize("no-tree-vectorize"))) void Fuellen(Bitmap& ziel, int breite, int hoehe) {
+    ziel.SetSize(breite, hoehe);
+    for (int y = 0; y < hoehe; ++y) {
+        std::uint8_t* p = ziel.ScanLine(y);
+        for (int x = 0; x < breite; ++x, p += 3) {
+            p[0] = 0x12;
+            p[1] = 0x34;
+            p[2] = 0x56;
+        }
+    }
+    benchmark::DoNotOptimize(ziel.ScanLine(0));
+}
+
+// The fastest way to the same pixels: one prepared row copied into every row (memcpy speed).
+void Zeilenkopie(Bitmap& ziel, int breite, int hoehe) {
+    ziel.SetSize(breite, hoehe);
+    static std::vector<std::uint8_t> zeile;
+    if (zeile.size() != std::size_t(breite) * 3) {
+        zeile.resize(std::size_t(breite) * 3);
+        for (std::size_t i = 0; i < zeile.size(); ++i) zeile[i] = std::uint8_t(0x12 + 0x22 * (i % 3));
+    }
+    for (int y = 0; y < hoehe; ++y) std::memcpy(ziel.ScanLine(y), zeile.data(), zeile.size());
+    benchmark::DoNotOptimize(ziel.ScanLine(0));
+}
+
+constexpr int kLaeufe = 15;  // the machine is shared: medians of many runs
+std::unique_ptr<BenchOrdner> ordner;
+std::vector<Datei> dateien;
+auto daten = std::make_unique<BildDaten>();
+
+void Vergleichen() {
+    for (const Datei& d : dateien) {
+        const double mb = double(std::filesystem::file_size(d.pfad)) / 1e6;
+        const double lesen = MedianSekunden([&] { QuelleLesen(d.pfad, *daten); }, kLaeufe);
+        const double wc = KommandoSekunden("wc -l '" + d.pfad + "'", kLaeufe);
+        char was[96];
+        std::snprintf(was, sizeof was, "read %s (%.1f MB)", d.name.c_str(), mb);
+        VergleichAusgeben(was, lesen, "wc -l", wc);
+        std::printf("    %.0f MB/s, wc -l %.0f MB/s\n", mb / lesen, wc > 0 ? mb / wc : 0.0);
+
+        QuelleLesen(d.pfad, *daten);
+        Dekoder dekoder(*daten);
+        Bitmap bild, fuell;
+        const double dekodieren = MedianSekunden([&] { BildDekodieren(*daten, dekoder, bild); }, kLaeufe);
+        const double fill = MedianSekunden([&] { Fuellen(fuell, daten->dX, daten->dY); }, kLaeufe);
+        const double vektor = MedianSekunden([&] { Zeilenkopie(fuell, daten->dX, daten->dY); }, kLaeufe);
+        std::snprintf(was, sizeof was, "decode %s (%d x %d)", d.name.c_str(), daten->dX, daten->dY);
+        VergleichAusgeben(was, dekodieren, "plain fill", fill);
+        VergleichAusgeben("    the same", dekodieren, "row copy", vektor);
+    }
+}
+
+void BM_Lesen(benchmark::State& state) {
+    const Datei& d = dateien[std::size_t(state.range(0))];
+    for (auto _ : state) QuelleLesen(d.pfad, *daten);
+    state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(d.pfad)));
+    state.SetLabel(d.name);
+}
+BENCHMARK(BM_Lesen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_Dekodieren(benchmark::State& state) {
+    const Datei& d = dateien[std::size_t(state.range(0))];
+    QuelleLesen(d.pfad, *daten);
+    Dekoder dekoder(*daten);
+    Bitmap bild;
+    for (auto _ : state) BildDekodieren(*daten, dekoder, bild);
+    state.SetItemsProcessed(state.iterations() * daten->PixelZahl());
+    state.SetLabel(d.name);
+}
+BENCHMARK(BM_Dekodieren)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ordner = std::make_unique<BenchOrdner>();
+    const Bitmap foto1024 = FotoBild(1024, 1024, 1), foto1448 = FotoBild(1448, 1448, 2);
+    dateien = {{"compressed 48", ordner->Pfad("compressed.c")},
+               {"plain 16 Bit", ordner->Pfad("plain16.c")},
+               {"plain 8 240", ordner->Pfad("plain8.c")}};
+    PaletteDatei(dateien[0].pfad, foto1024, 48, true);
+    CQuellSchreiber().C16BitSpeichern(dateien[1].pfad, foto1024, 0, "bild");
+    PaletteDatei(dateien[2].pfad, foto1448, 240, false);
+    Vergleichen();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    ordner.reset();
+    return 0;
+}
