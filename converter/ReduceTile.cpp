@@ -261,10 +261,11 @@ void MapNearest(const ReductionJob& job, ColorHistogram& cache, int usedColors,
     cache.Leeren();
     std::uint16_t* ebenen[kSeite];
     for (int b = 0; b < kSeite; ++b) ebenen[b] = cache.Ebene(b);
+    const int breite = job.Width;  // kept in a register despite the stores to the rows
     for (int y = 0; y < job.Height; ++y) {
         const std::uint8_t* p = job.SourceRows[y];
         std::uint8_t* ziel = job.IndexRows[y];
-        for (int x = 0; x < job.Width; ++x, p += 3) {
+        for (int x = 0; x < breite; ++x, p += 3) {
             const int cb = p[0] >> 2, cg = p[1] >> 2, cr = p[2] >> 2;
             std::uint16_t* z = ebenen[cb] + cg * kSeite + cr;
             if (*z == 0) FillCacheBlock(cache, cb, cg, cr, job.Palette, usedColors, gewichte);
