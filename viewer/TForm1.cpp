@@ -90,8 +90,10 @@ QVariant PxLiBoModell::data(const QModelIndex& index, int role) const {
 
 TForm1::TForm1(DateiDialoge& dialoge, QWidget* parent) : QWidget(parent), dialoge_(dialoge), modell_(*this) {
     setWindowTitle("Bild aus C-Quelle darstellen");
-    QFont schrift("Tahoma");
-    schrift.setStyleHint(QFont::SansSerif);  // the system sans where Tahoma is missing
+    QFont schrift;
+    // Narrow sans faces after Tahoma keep the captions inside their design sizes; then the system sans.
+    schrift.setFamilies({"Tahoma", "Liberation Sans", "Nimbus Sans", "Arial"});
+    schrift.setStyleHint(QFont::SansSerif);
     schrift.setPixelSize(12);
     setFont(schrift);
 
@@ -151,6 +153,8 @@ TForm1::TForm1(DateiDialoge& dialoge, QWidget* parent) : QWidget(parent), dialog
                 TApplication::Abgesichert([&] { PalImageMouseDown(PalImage, b, s, x, y); });
             });
 
+    // Controls that the style sheet styles do not take the form's font by themselves.
+    for (QWidget* w : findChildren<QWidget*>()) w->setFont(schrift);
     resize(920, 680);
     Ausrichten();
     TApplication::Abgesichert([this] { FormCreate(this); });
@@ -214,6 +218,7 @@ void TForm1::LadeButtonClick(QObject*) {
     const std::optional<QString> pfad = dialoge_.Oeffnen(this, optionen);
     if (!pfad) return;
     Daten.FarbTabelle.fill(clGrau);
+    bildAktuell_ = paletteAktuell_ = rand_.bekannt = false;  // the picture data change from here on
     fuellFarbe_ = clRandFarbe;
     TheImage->FillRect(TheImage->ClientRect(), fuellFarbe_);
     PanelSetzen(2, QString::fromStdString(QuelleLesen(QFile::encodeName(*pfad).toStdString(), Daten)));
@@ -229,19 +234,37 @@ void TForm1::LadeButtonClick(QObject*) {
 
 void TForm1::BildZeichnen() {
     gezeichnet_ = true;
-    BildDekodieren(Daten, BildDekoder, BildBmp);
+    if (!bildAktuell_) {
+        BildDekodieren(Daten, BildDekoder, BildBmp);
+        bildAktuell_ = true;
+    }
     if (StretchCheck->isChecked())
         TheImage->StretchDraw(ZielRect.Flaeche(), BildBmp);
     else
         TheImage->CopyRect(ZielRect.Flaeche(), BildBmp, QRect(0, 0, Daten.dX, Daten.dY));
-    // One pixel further out than the picture's edge: that column and row keep what they showed.
-    const QRect r = TheImage->ClientRect();
-    TheImage->FillRect(TRect{ZielRect.Right + 1, 0, r.width(), r.height()}.Flaeche(), fuellFarbe_);
-    TheImage->FillRect(TRect{0, ZielRect.Bottom + 1, r.width(), r.height()}.Flaeche(), fuellFarbe_);
+    RaenderFuellen();
     PaletteZeichnen();
 }
 
+void TForm1::RaenderFuellen() {
+    // From one pixel further out than the picture's edge: that column and row keep what they showed.
+    const QRect r = TheImage->ClientRect();
+    const std::int32_t rechts = ZielRect.Right, unten = ZielRect.Bottom;
+    if (rand_.bekannt && rand_.flaeche == r.size()) {
+        // Only what the last fills left out: nothing when the picture grew.
+        TheImage->FillRect(TRect{rechts + 1, 0, rand_.Right + 1, rand_.Bottom + 1}.Flaeche(), fuellFarbe_);
+        TheImage->FillRect(TRect{0, unten + 1, rand_.Right + 1, rand_.Bottom + 1}.Flaeche(), fuellFarbe_);
+    } else {
+        TheImage->FillRect(TRect{rechts + 1, 0, r.width(), r.height()}.Flaeche(), fuellFarbe_);
+        TheImage->FillRect(TRect{0, unten + 1, r.width(), r.height()}.Flaeche(), fuellFarbe_);
+    }
+    rand_ = Rand{true, rechts, unten, r.size()};
+}
+
 void TForm1::PaletteZeichnen() {
+    if (paletteAktuell_ && paletteGroesse_ == PalImage->size()) return;  // nothing else draws on the strip
+    paletteAktuell_ = true;
+    paletteGroesse_ = PalImage->size();
     const int w = PalImage->width(), h = PalImage->height();
     PalImage->FillRect(QRect(0, 0, w, h), clSilber);
     const int cw = w / 52, ch = h / 4;

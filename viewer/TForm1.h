@@ -106,6 +106,7 @@ class TForm1 : public QWidget {
   private:
     void Ausrichten();
     void BildZeichnen();
+    void RaenderFuellen();
     void PaletteZeichnen();
     // " Palette[i]" for the first entry of exactly this colour, " Palette: fehlt" for none.
     QString PalettenTeil(TColor c) const;
@@ -113,9 +114,20 @@ class TForm1 : public QWidget {
     DateiDialoge& dialoge_;
     PxLiBoModell modell_;
     std::array<QLabel*, 3> panels_{};
-    TColor fuellFarbe_ =
-        0x00FFFFFF;            // the picture surface's fill colour; the margin colour from the first load
+    // The picture surface's fill colour; the margin colour from the first load on.
+    TColor fuellFarbe_ = 0x00FFFFFF;
     bool gezeichnet_ = false;  // the window has drawn once, so a resize draws again
+
+    // What the last drawing left, so a drag step paints only what changed. The pixels
+    // drawn are the same as with a full decode and full fills every time.
+    bool bildAktuell_ = false;  // BildBmp holds the decoded picture data
+    struct Rand {
+        bool bekannt = false;  // the surface shows fill colour from x > Right or y > Bottom on
+        std::int32_t Right = 0, Bottom = 0;
+        QSize flaeche;
+    } rand_;
+    bool paletteAktuell_ = false;  // PalImage shows the strip of the current data at paletteGroesse_
+    QSize paletteGroesse_;
 };
 
 // "x.y": the factor with one decimal, rounded from its 18-significant-digit decimal

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QListView>
 #include <QMouseEvent>
@@ -10,6 +12,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 #include "../viewer/Beispiele.h"
@@ -381,6 +384,13 @@ TEST_F(Farolook, MarginsSpareTheColumnAndRowNextToASmallerPicture) {
     EXPECT_EQ(Bild(9, 0), clRandFarbe);
     EXPECT_EQ(Bild(5, 5), clRandFarbe);
     EXPECT_EQ(Bild(20, 15), clRandFarbe);
+    const QImage& flaeche = form.TheImage->Surface();
+    const QRgb rand = qRgb(0x34, 0x47, 0x5A);
+    int falsch = 0;
+    for (int y = 0; y < flaeche.height(); ++y)
+        for (int x = 0; x < flaeche.width(); ++x)
+            if ((x > 8 || y > 4) && flaeche.pixel(x, y) != rand) ++falsch;
+    EXPECT_EQ(falsch, 0) << "pixels beyond the spared column and row that are not margin";
 
     // Behind the top-left corner: nothing of the picture stays, the margins cover the area.
     Ziehen(form.TheImage, -1, -1);
@@ -445,3 +455,45 @@ TEST_F(Farolook, ListsAllPixelsOfALargePictureWithoutAnItemPerLine) {
 }
 
 }  // namespace
+
+// Makes the README picture: run with
+//   build/tests/farolook_test --gtest_also_run_disabled_tests --gtest_filter='*ReadmeBild*'
+TEST(Readme, DISABLED_ReadmeBild) {
+    auto* app = static_cast<TApplication*>(QApplication::instance());
+    ASSERT_TRUE(app->StilSetzen("Cyan Night"));
+    QTemporaryDir ordner;
+    GeplanteDateiDialoge dialoge;
+    TForm1 form(dialoge);
+    form.show();
+    // Rings of a 48-colour ramp from deep blue over cyan to warm white.
+    std::vector<TColor> palette;
+    for (int i = 0; i < 48; ++i) {
+        const double t = i / 47.0;
+        const int r = int(255 * t * t), g = int(60 + 190 * t), b = int(120 + 120 * (1 - (1 - t) * (1 - t)));
+        palette.push_back(TColor(r) | TColor(g) << 8 | TColor(b) << 16);
+    }
+    const int dX = 420, dY = 300;
+    std::vector<int> indizes;
+    for (int y = 0; y < dY; ++y)
+        for (int x = 0; x < dX; ++x) {
+            const double d =
+                std::hypot(x - 150.0, y - 120.0) / 6.0 + 8 * std::sin(x / 40.0) * std::cos(y / 33.0);
+            indizes.push_back(int(std::fabs(std::fmod(d, 94.0) - 47.0)));
+        }
+    const QString pfad = ordner.filePath("ringe.c");
+    QFile f(pfad);
+    f.open(QIODevice::WriteOnly);
+    const std::string text = testquelle::PaletteQuelle("ringe", 48, 0, dX, dY, palette, indizes, true);
+    f.write(text.data(), qint64(text.size()));
+    f.close();
+    dialoge.Antwort(pfad);
+    form.LadeButton->click();
+    form.PixListButton->click();
+    form.PxLiBo->scrollTo(form.PxLiBo->model()->index(dX * 120 + 150, 0));
+    Druecken(form.TheImage, 150, 120);
+    QApplication::processEvents();
+    form.setWindowTitle("ringe.c");
+    const QString ziel = QString(FARO_TEST_SOURCE_DIR) + "/../docs/farolook.png";
+    QDir().mkpath(QFileInfo(ziel).path());
+    ASSERT_TRUE(form.grab().save(ziel));
+}
