@@ -1,0 +1,79 @@
+// Farolook's drawing and pixel list: a drag step (decode the whole picture, draw
+// it into ZielRect, margins, palette strip) beside drawing the decoded picture
+// alone; the list build beside zeroing the list's array.
+#include <QFile>
+#include <QPushButton>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "AppShell.h"
+#include "BenchUtil.h"
+#include "DateiDialoge.h"
+#include "TForm1.h"
+#include "TImage.h"
+#include "TestQuelle.h"
+#include "Testbild.h"
+
+namespace {
+
+// A "compressed" picture of 48 colours with short runs, as a converted photo gives.
+std::string Quelle(int dX, int dY) {
+    std::vector<TColor> palette;
+    for (int i = 0; i < 48; ++i)
+        palette.push_back(TColor(i * 5) | TColor(255 - i * 5) << 8 | TColor(i * 3) << 16);
+    std::vector<int> indizes;
+    indizes.reserve(std::size_t(dX) * dY);
+    for (int y = 0; y < dY; ++y)
+        for (int x = 0; x < dX; ++x) indizes.push_back(((x / 7) ^ (y / 5)) % 48);
+    return testquelle::PaletteQuelle("img", 48, 0, dX, dY, palette, indizes, true);
+}
+
+void Laden(TForm1& form, GeplanteDateiDialoge& dialoge, const std::string& pfad, int dX, int dY) {
+    QFile f(QString::fromStdString(pfad));
+    const std::string text = Quelle(dX, dY);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.data(), qint64(text.size()));
+    f.close();
+    dialoge.Antwort(QString::fromStdString(pfad));
+    form.LadeButtonClick(form.LadeButton);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    BenchOrdner ordner;
+    GeplanteDateiDialoge dialoge;
+    TForm1 form(dialoge);
+    form.resize(1536 + 117, 1536 + 156);  // a picture area that shows the picture at 1.5 whole
+    form.show();
+    QApplication::processEvents();
+
+    Laden(form, dialoge, ordner.Pfad("bild1024.c"), 1024, 1024);
+    form.MausRunter = TPoint{5, 5};
+    for (int ziel : {1024, 1536}) {
+        const double schritt = MedianSekunden(
+            [&] { form.TheImageMouseMove(form.TheImage, Qt::LeftButton, {}, ziel, ziel); }, 15);
+        const double boden = MedianSekunden(
+            [&] { form.TheImage->CopyRect(form.ZielRect.Flaeche(), form.BildBmp, QRect(0, 0, 1024, 1024)); },
+            15);
+        char was[80];
+        std::snprintf(was, sizeof was, "drag step 1024x1024 at %.1f (%.0f per s)", ziel / 1024.0,
+                      1.0 / schritt);
+        VergleichAusgeben(was, schritt, "drawing alone", boden);
+    }
+
+    Laden(form, dialoge, ordner.Pfad("bild2048.c"), 2048, 1024);
+    const double liste = MedianSekunden([&] { form.PixListButtonClick(form.PixListButton); }, 9);
+    std::vector<PixEintrag> feld(std::size_t(PixListe::kGroesse));
+    const double nullen = MedianSekunden(
+        [&] {
+            std::memset(static_cast<void*>(feld.data()), 0, feld.size() * sizeof(PixEintrag));
+            asm volatile("" : : "r"(feld.data()) : "memory");
+        },
+        9);
+    VergleichAusgeben("pixel list of 2,097,152 pixels", liste, "memset of the array", nullen);
+    return 0;
+}

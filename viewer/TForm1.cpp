@@ -1,0 +1,341 @@
+#include "TForm1.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "AppShell.h"
+#include "QuelleLeser.h"
+#include "TImage.h"
+
+namespace {
+constexpr int kGruppeBreite = 117;  // GroupBox1
+constexpr int kPanelHoehe = 126;    // Panel1
+constexpr int kPalBoxHoehe = 85;
+constexpr int kStaBarHoehe = 30;
+constexpr TColor clSilber = 0x00C0C0C0;
+constexpr TColor clWeiss = 0x00FFFFFF;
+constexpr TColor clGrau = 0x00808080;
+
+// A control that fills a group box below its caption.
+void InGruppeFuellen(QWidget* w, const QWidget* gruppe) {
+    w->setGeometry(2, 15, std::max(0, gruppe->width() - 4), std::max(0, gruppe->height() - 17));
+}
+
+// Halves to the even neighbour; kept far from the 32-bit ends so the margin edge + 1 cannot overflow.
+std::int32_t Runden(double v) {
+    constexpr double grenze = double(1 << 30);
+    return std::int32_t(std::nearbyint(std::clamp(v, -grenze, grenze)));
+}
+
+QString FarbText(TColor c) {
+    return QString("R:%1 G:%2 B:%3").arg(c & 255).arg((c / 256) & 255).arg((c / 65536) & 255);
+}
+}  // namespace
+
+QString FaktorText(float f) {
+    // The 18 significant digits of the factor, then one decimal with halves away from zero.
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17e", double(std::fabs(f)));
+    std::uint64_t ziffern = 0;
+    const char* p = text;
+    for (; *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') ziffern = ziffern * 10 + std::uint64_t(*p - '0');
+    const int exponent = std::atoi(p + 1);
+    // value * 10 = ziffern * 10^(exponent - 16)
+    const int stellen = exponent - 16;
+    QString zehntel;
+    if (stellen >= 0) {
+        zehntel = QString::number(ziffern) + QString(stellen, '0');
+    } else if (stellen < -18) {
+        zehntel = "0";
+    } else {
+        std::uint64_t teiler = 1;
+        for (int i = 0; i < -stellen; ++i) teiler *= 10;
+        const std::uint64_t rest = ziffern % teiler;
+        zehntel = QString::number(ziffern / teiler + (rest >= teiler - rest ? 1 : 0));
+    }
+    zehntel = zehntel.rightJustified(2, '0');
+    zehntel.insert(zehntel.size() - 1, '.');
+    // A factor that rounds to zero shows no sign.
+    return (f < 0 && zehntel != "0.0" ? "-" : "") + zehntel;
+}
+
+void PxLiBoModell::AnzahlSetzen(int anzahl) {
+    beginResetModel();
+    anzahl_ = anzahl;
+    endResetModel();
+}
+
+int PxLiBoModell::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : anzahl_;
+}
+
+QVariant PxLiBoModell::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    ++anfragen_;
+    QString text;
+    TApplication::Abgesichert([&] { form_.PxLiBoData(form_.PxLiBo, index.row(), text); });
+    return text;
+}
+
+TForm1::TForm1(DateiDialoge& dialoge, QWidget* parent) : QWidget(parent), dialoge_(dialoge), modell_(*this) {
+    setWindowTitle("Bild aus C-Quelle darstellen");
+    QFont schrift;
+    // Narrow sans faces after Tahoma keep the captions inside their design sizes; then the system sans.
+    schrift.setFamilies({"Tahoma", "Liberation Sans", "Nimbus Sans", "Arial"});
+    schrift.setStyleHint(QFont::SansSerif);
+    schrift.setPixelSize(12);
+    setFont(schrift);
+
+    TheImage = new TImage(this);
+    GroupBox1 = new QGroupBox("Pixels (X,Y)", this);
+    PxLiBo = new QListView(GroupBox1);
+    PxLiBo->setUniformItemSizes(true);  // otherwise the view would ask every line for its size
+    PxLiBo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PxLiBo->setModel(&modell_);
+    PxLiBo->viewport()->installEventFilter(this);
+
+    auto* rahmen = new QFrame(this);
+    rahmen->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    rahmen->setLineWidth(1);
+    Panel1 = rahmen;
+    PalBox = new QGroupBox("Paletten- bzw. Farb-Einträge", Panel1);
+    PalImage = new TImage(PalBox);
+    LadeButton = new QPushButton("C Quelle laden", Panel1);
+    LadeButton->setGeometry(7, 93, 91, 26);
+    PixListButton = new QPushButton("Pixels auflisten", Panel1);
+    PixListButton->setGeometry(111, 93, 91, 26);
+    PixListButton->setEnabled(false);
+    StretchCheck = new QCheckBox("Bild Stretch", Panel1);
+    StretchCheck->setGeometry(228, 98, 85, 20);
+    StretchCheck->setChecked(false);
+
+    StaBar = new QStatusBar(this);
+    StaBar->setSizeGripEnabled(false);
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        panels_[i] = new QLabel(StaBar);
+        if (i < 2) panels_[i]->setFixedWidth(80);
+        StaBar->addWidget(panels_[i], i < 2 ? 0 : 1);  // the last panel reaches the right end
+    }
+
+    setTabOrder(LadeButton, PixListButton);
+    setTabOrder(PixListButton, StretchCheck);
+    setTabOrder(StretchCheck, PxLiBo);
+
+    connect(LadeButton, &QPushButton::clicked, this,
+            [this] { TApplication::Abgesichert([this] { LadeButtonClick(LadeButton); }); });
+    connect(PixListButton, &QPushButton::clicked, this,
+            [this] { TApplication::Abgesichert([this] { PixListButtonClick(PixListButton); }); });
+    connect(TheImage, &TImage::MouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+                TApplication::Abgesichert([&] { TheImageMouseDown(TheImage, b, s, x, y); });
+            });
+    connect(TheImage, &TImage::MouseMove, this,
+            [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, int x, int y) {
+                TApplication::Abgesichert([&] { TheImageMouseMove(TheImage, b, s, x, y); });
+            });
+    connect(TheImage, &TImage::MouseUp, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+                TApplication::Abgesichert([&] { TheImageMouseUp(TheImage, b, s, x, y); });
+            });
+    connect(PalImage, &TImage::MouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+                TApplication::Abgesichert([&] { PalImageMouseDown(PalImage, b, s, x, y); });
+            });
+
+    // Controls that the style sheet styles do not take the form's font by themselves.
+    for (QWidget* w : findChildren<QWidget*>()) w->setFont(schrift);
+    resize(920, 680);
+    Ausrichten();
+    TApplication::Abgesichert([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1() {
+    PxLiBo->setModel(nullptr);  // the model is a member and goes before the view
+}
+
+QString TForm1::PanelText(int i) const {
+    return panels_.at(std::size_t(i))->text();
+}
+
+void TForm1::PanelSetzen(int i, const QString& text) {
+    panels_.at(std::size_t(i))->setText(text);
+}
+
+void TForm1::Ausrichten() {
+    const int w = width(), h = height();
+    StaBar->setGeometry(0, h - kStaBarHoehe, w, kStaBarHoehe);
+    Panel1->setGeometry(0, h - kStaBarHoehe - kPanelHoehe, w, kPanelHoehe);
+    const int oben = std::max(0, h - kStaBarHoehe - kPanelHoehe);
+    GroupBox1->setGeometry(w - kGruppeBreite, 0, kGruppeBreite, oben);
+    TheImage->setGeometry(0, 0, std::max(0, w - kGruppeBreite), oben);
+    PalBox->setGeometry(1, 1, std::max(0, w - 2), kPalBoxHoehe);  // inside Panel1's bevel
+    InGruppeFuellen(PalImage, PalBox);
+    InGruppeFuellen(PxLiBo, GroupBox1);
+    LadeButton->move(7, Panel1->height() - 33);  // anchored to the bottom edge
+}
+
+void TForm1::resizeEvent(QResizeEvent*) {
+    TApplication::Abgesichert([this] {
+        Ausrichten();
+        FormResize(this);
+    });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PxLiBo->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* m = static_cast<QMouseEvent*>(event);
+        const QPoint pt = m->position().toPoint();
+        TApplication::Abgesichert(
+            [&] { PxLiBoMouseDown(PxLiBo, m->button(), m->modifiers(), pt.x(), pt.y()); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FormCreate(QObject*) {
+    // BildBmp is a member: it lives as long as the window.
+    MausRunter.X = -1;
+}
+
+void TForm1::FormResize(QObject*) {
+    // The surfaces follow their controls, so draw again at the new size.
+    if (gezeichnet_) BildZeichnen();
+}
+
+void TForm1::LadeButtonClick(QObject*) {
+    DialogOptionen optionen;
+    optionen.Filter = "C Dateien (*.c)|*.c|alles (*.*)|*.*";
+    const std::optional<QString> pfad = dialoge_.Oeffnen(this, optionen);
+    if (!pfad) return;
+    Daten.FarbTabelle.fill(clGrau);
+    bildAktuell_ = paletteAktuell_ = rand_.bekannt = false;  // the picture data change from here on
+    fuellFarbe_ = clRandFarbe;
+    TheImage->FillRect(TheImage->ClientRect(), fuellFarbe_);
+    PanelSetzen(2, QString::fromStdString(QuelleLesen(QFile::encodeName(*pfad).toStdString(), Daten)));
+    PixListButton->setEnabled(true);
+    PanelSetzen(0, QString("%1 x %2").arg(Daten.dX).arg(Daten.dY));
+    PanelSetzen(1, QString("%1 Colors").arg(Daten.FarbAnzahl));
+    setWindowTitle(*pfad);
+    ZielRect = TRect{0, 0, Daten.dX, Daten.dY};
+    BildFaktor = 1.0f;
+    UrSize = TPoint{Daten.dX, Daten.dY};
+    BildZeichnen();
+}
+
+void TForm1::BildZeichnen() {
+    gezeichnet_ = true;
+    if (!bildAktuell_) {
+        BildDekodieren(Daten, BildDekoder, BildBmp);
+        bildAktuell_ = true;
+    }
+    if (StretchCheck->isChecked())
+        TheImage->StretchDraw(ZielRect.Flaeche(), BildBmp);
+    else
+        TheImage->CopyRect(ZielRect.Flaeche(), BildBmp, QRect(0, 0, Daten.dX, Daten.dY));
+    RaenderFuellen();
+    PaletteZeichnen();
+}
+
+void TForm1::RaenderFuellen() {
+    // From one pixel further out than the picture's edge: that column and row keep what they showed.
+    const QRect r = TheImage->ClientRect();
+    const std::int32_t rechts = ZielRect.Right, unten = ZielRect.Bottom;
+    if (rand_.bekannt && rand_.flaeche == r.size()) {
+        // Only what the last fills left out: nothing when the picture grew.
+        TheImage->FillRect(TRect{rechts + 1, 0, rand_.Right + 1, rand_.Bottom + 1}.Flaeche(), fuellFarbe_);
+        TheImage->FillRect(TRect{0, unten + 1, rand_.Right + 1, rand_.Bottom + 1}.Flaeche(), fuellFarbe_);
+    } else {
+        TheImage->FillRect(TRect{rechts + 1, 0, r.width(), r.height()}.Flaeche(), fuellFarbe_);
+        TheImage->FillRect(TRect{0, unten + 1, r.width(), r.height()}.Flaeche(), fuellFarbe_);
+    }
+    rand_ = Rand{true, rechts, unten, r.size()};
+}
+
+void TForm1::PaletteZeichnen() {
+    if (paletteAktuell_ && paletteGroesse_ == PalImage->size()) return;  // nothing else draws on the strip
+    paletteAktuell_ = true;
+    paletteGroesse_ = PalImage->size();
+    const int w = PalImage->width(), h = PalImage->height();
+    PalImage->FillRect(QRect(0, 0, w, h), clSilber);
+    const int cw = w / 52, ch = h / 4;
+    TRect zelle{0, 0, cw, ch};
+    for (int i = 0; i < 256; ++i) {
+        // The entry's first three bytes: red, green, blue.
+        const TColor farbe =
+            i >= Daten.Palettenlaenge ? clWeiss : ColorToTriple(Daten.FarbTabelle[std::size_t(i)]);
+        PalImage->FillRect(zelle.Flaeche(), farbe);
+        TRect naechste{zelle.Right + 1, zelle.Top, zelle.Right + cw, zelle.Bottom};
+        if (naechste.Right >= w - 1) naechste = TRect{0, zelle.Top + ch, cw, zelle.Bottom + ch};
+        zelle = naechste;
+    }
+}
+
+QString TForm1::PalettenTeil(TColor c) const {
+    for (std::size_t i = 0; i < Daten.FarbTabelle.size(); ++i)
+        if (ColorToTriple(Daten.FarbTabelle[i]) == c) return QString(" Palette[%1]").arg(i);
+    return " Palette: fehlt";
+}
+
+void TForm1::TheImageMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    MausRunter = TPoint{X, Y};
+    const TColor c = TheImage->Pixel(X, Y);
+    PanelSetzen(2,
+                QString("Pixel %1:%2 = [$%3]  ").arg(X).arg(Y).arg(QString::number(c, 16).toUpper(), 8, '0') +
+                    FarbText(c) + PalettenTeil(c));
+}
+
+void TForm1::TheImageMouseMove(QObject*, Qt::MouseButtons Buttons, Qt::KeyboardModifiers, int X, int Y) {
+    if (MausRunter.X < 1 || MausRunter.Y < 1 || !(Buttons & Qt::LeftButton)) return;
+    // Before a load, or with an empty picture, there is nothing to scale.
+    if (UrSize.X == 0 || UrSize.Y == 0) return;
+    const auto fx = float(static_cast<long double>(X) / UrSize.X);
+    const auto fy = float(static_cast<long double>(Y) / UrSize.Y);
+    const float f = fy > fx ? fy : fx;
+    BildFaktor = f;
+    ZielRect.Right = Runden(double(UrSize.X) * double(f));
+    ZielRect.Bottom = Runden(double(UrSize.Y) * double(f));
+    PanelSetzen(2, QString("Pixel %1:%2, Size: ").arg(X).arg(Y) + FaktorText(f));
+    BildZeichnen();
+}
+
+void TForm1::TheImageMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    MausRunter.X = -1;
+    BildZeichnen();
+}
+
+void TForm1::PalImageMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    const TColor c = PalImage->Pixel(X, Y);
+    PanelSetzen(2, PalettenTeil(c) + " " + FarbText(c));
+}
+
+void TForm1::PixListButtonClick(QObject*) {
+    PixListButton->setEnabled(false);
+    modell_.AnzahlSetzen(0);
+    const std::int32_t n = PixelListe.PixListAufbauen(Daten, BildDekoder);
+    modell_.AnzahlSetzen(n);
+    if (!PixelListe.Hinweis().empty()) PanelSetzen(2, QString::fromStdString(PixelListe.Hinweis()));
+    PixListButton->setEnabled(true);
+}
+
+void TForm1::PxLiBoData(QObject*, int Index, QString& Data) {
+    Data = QString::fromStdString(PixelListe.ZeilenText(Index));
+}
+
+void TForm1::PxLiBoMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    // A press below the last line (or on an empty list) finds no line: panel 2 stays as it is.
+    const QModelIndex zeile = PxLiBo->indexAt(QPoint(X, Y));
+    if (!zeile.isValid()) return;
+    QString text;
+    PxLiBoData(PxLiBo, zeile.row(), text);
+    PanelSetzen(2, "Item " + text);
+}
