@@ -10,15 +10,15 @@
 #include "AppShell.h"
 #include "BenchUtil.h"
 #include "DateiDialoge.h"
+#include "PaletteDatei.h"
 #include "TForm1.h"
 #include "TImage.h"
-#include "TestQuelle.h"
 #include "Testbild.h"
 
 namespace {
 
 // A "compressed" picture of 48 colours with short runs, as a converted photo gives.
-std::string Quelle(int dX, int dY) {
+void Quelle(const std::string& pfad, int dX, int dY) {
     std::vector<TColor> palette;
     for (int i = 0; i < 48; ++i)
         palette.push_back(TColor(i * 5) | TColor(255 - i * 5) << 8 | TColor(i * 3) << 16);
@@ -26,15 +26,11 @@ std::string Quelle(int dX, int dY) {
     indizes.reserve(std::size_t(dX) * dY);
     for (int y = 0; y < dY; ++y)
         for (int x = 0; x < dX; ++x) indizes.push_back(((x / 7) ^ (y / 5)) % 48);
-    return testquelle::PaletteQuelle("img", 48, 0, dX, dY, palette, indizes, true);
+    testquelle::PaletteDateiSchreiben(pfad, "img", 48, 0, dX, dY, palette, indizes, true);
 }
 
 void Laden(TForm1& form, GeplanteDateiDialoge& dialoge, const std::string& pfad, int dX, int dY) {
-    QFile f(QString::fromStdString(pfad));
-    const std::string text = Quelle(dX, dY);
-    f.open(QIODevice::WriteOnly);
-    f.write(text.data(), qint64(text.size()));
-    f.close();
+    Quelle(pfad, dX, dY);
     dialoge.Antwort(QString::fromStdString(pfad));
     form.LadeButtonClick(form.LadeButton);
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "../viewer/Beispiele.h"
+#include "../viewer/PaletteDatei.h"
 #include "../viewer/TestQuelle.h"
 #include "AppShell.h"
 #include "TForm1.h"
@@ -57,9 +58,10 @@ class Farolook : public ::testing::Test {
         std::vector<int> indizes;
         for (int y = 0; y < dY; ++y)
             for (int x = 0; x < dX; ++x) indizes.push_back(index(x, y));
-        return Datei("gen.c",
-                     testquelle::PaletteQuelle("img", K, 0xF81F, dX, dY,
-                                               {kRot, kGruen, kBlau, 0x00F8FCF8, 0x00080808}, indizes, true));
+        const QString pfad = ordner.filePath("gen.c");
+        testquelle::PaletteDateiSchreiben(pfad.toStdString(), "img", K, 0xF81F, dX, dY,
+                                          {kRot, kGruen, kBlau, 0x00F8FCF8, 0x00080808}, indizes, true);
+        return pfad;
     }
     void Laden(const QString& pfad) {
         dialoge.Antwort(pfad);
@@ -481,11 +483,7 @@ TEST(Readme, DISABLED_ReadmeBild) {
             indizes.push_back(int(std::fabs(std::fmod(d, 94.0) - 47.0)));
         }
     const QString pfad = ordner.filePath("ringe.c");
-    QFile f(pfad);
-    f.open(QIODevice::WriteOnly);
-    const std::string text = testquelle::PaletteQuelle("ringe", 48, 0, dX, dY, palette, indizes, true);
-    f.write(text.data(), qint64(text.size()));
-    f.close();
+    testquelle::PaletteDateiSchreiben(pfad.toStdString(), "ringe", 48, 0, dX, dY, palette, indizes, true);
     dialoge.Antwort(pfad);
     form.LadeButton->click();
     form.PixListButton->click();
