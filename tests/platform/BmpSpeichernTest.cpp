@@ -1,0 +1,84 @@
+#include "BmpSpeichern.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <QImage>
+#include <csignal>
+#include <cstring>
+
+#include "BildDatei.h"
+#include "SichereDatei.h"
+#include "Testdateien.h"
+
+namespace {
+
+int Bits(const std::string& datei) {
+    return std::uint8_t(datei[28]) | std::uint8_t(datei[29]) << 8;
+}
+
+using BmpSpeichernTest = OrdnerTest;
+
+TEST_F(BmpSpeichernTest, EightBitFileKeepsPaletteAndIndices) {
+    Bitmap bmp(10, 7, PixelFormat::pf8bit);
+    Bitmap::Palette palette{};
+    for (int i = 0; i < 256; ++i) palette[i] = TColor(i) | TColor(255 - i) << 8 | TColor(i * 7 % 256) << 16;
+    bmp.SetColors(palette);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 10; ++x) bmp.ScanLine(y)[x] = std::uint8_t(x * 25 + y);
+    DateiSchreiben(Pfad("a.bmp"), "altes Bild");
+    BmpSpeichern(bmp, Pfad("a.bmp"));
+
+    const std::string datei = DateiLesen(Pfad("a.bmp"));
+    ASSERT_GT(datei.size(), 54u);
+    EXPECT_EQ(Bits(datei), 8);
+    const QImage zurueck(QString::fromStdString(Pfad("a.bmp")));
+    ASSERT_EQ(zurueck.format(), QImage::Format_Indexed8);
+    ASSERT_EQ(zurueck.colorCount(), 256);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(zurueck.color(i), qRgb(i, 255 - i, i * 7 % 256)) << i;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(zurueck.pixelIndex(x, y), x * 25 + y) << x << "," << y;
+    EXPECT_EQ(Inhalt(), std::vector<std::string>{"a.bmp"});
+}
+
+TEST_F(BmpSpeichernTest, TwentyFourBitFileRoundTrips) {
+    BmpSpeichern(Verlauf(13, 6), Pfad("b.bmp"));
+    EXPECT_EQ(Bits(DateiLesen(Pfad("b.bmp"))), 24);
+    Bitmap zurueck;
+    BildAufBitmap(BildLesen(Pfad("b.bmp"), BildArt::Bmp), zurueck);
+    EXPECT_TRUE(GleicheBitmap(zurueck, Verlauf(13, 6)));
+}
+
+TEST_F(BmpSpeichernTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
+    DateiSchreiben(Pfad("alt.bmp"), "altes Bild, Byte fuer Byte");
+    fs::create_directory(ordner_ / "ordner.bmp");
+    DateiSchreiben(Pfad("ordner.bmp/drin"), "x");
+    const auto vorher = Inhalt();
+
+    // The file is larger than the process may write: the write fails half way, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit alt{};
+    getrlimit(RLIMIT_FSIZE, &alt);
+    const struct {
+        const char* ziel;
+        bool klein;
+    } faelle[] = {{"fehlt/neu.bmp", false}, {"alt.bmp", true}, {"ordner.bmp", false}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.ziel);
+        rlimit grenze = alt;
+        if (f.klein) grenze.rlim_cur = 1000;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &grenze), 0);
+        try {
+            BmpSpeichern(Verlauf(100, 100), Pfad(f.ziel));
+            ADD_FAILURE() << "saved";
+        } catch (const DateiFehler& e) {
+            EXPECT_NE(std::string(e.what()).find(Pfad(f.ziel)), std::string::npos) << e.what();
+        }
+        setrlimit(RLIMIT_FSIZE, &alt);
+        EXPECT_EQ(DateiLesen(Pfad("alt.bmp")), "altes Bild, Byte fuer Byte");
+        EXPECT_EQ(Inhalt(), vorher);
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
+}
+
+}  // namespace
