@@ -26,9 +26,7 @@ int main(int argc, char** argv) {
                 std::puts("faro " FARO_VERSION);
                 return 0;
             case Befehl::Convert:
-                // Waits for Farolin's shared helpers (C name, hollow pick) to land.
-                FehlerMelden("convert: noch nicht eingebaut");
-                return 1;
+                return ConvertAusfuehren(a);
             case Befehl::Decode:
                 return DecodeAusfuehren(a);
             case Befehl::Info:
