@@ -13,6 +13,13 @@ QList<QRgb> Farbtabelle(const Bitmap& bmp, int anzahl) {
     for (int i = 0; i < anzahl; ++i) tabelle[i] = AlsQRgb(bmp.Colors()[std::size_t(i)]);
     return tabelle;
 }
+// A new QImage leaves the padding at the end of each row uninitialised; writers such as
+// the BMP writer store whole rows, so the files would differ from run to run.
+void ZeilenEndenLeeren(QImage& bild, std::size_t belegt) {
+    const std::size_t zeile = std::size_t(bild.bytesPerLine());
+    if (belegt >= zeile) return;
+    for (int y = 0; y < bild.height(); ++y) std::memset(bild.scanLine(y) + belegt, 0, zeile - belegt);
+}
 }  // namespace
 
 QImage BitmapAlsQImage(const Bitmap& bmp) {
@@ -22,6 +29,7 @@ QImage BitmapAlsQImage(const Bitmap& bmp) {
         case PixelFormat::pf24bit: {
             QImage bild(w, h, QImage::Format_BGR888);
             for (int y = 0; y < h; ++y) std::memcpy(bild.scanLine(y), bmp.ScanLine(y), std::size_t(w) * 3);
+            ZeilenEndenLeeren(bild, std::size_t(w) * 3);
             return bild;
         }
         case PixelFormat::pf32bit: {
@@ -38,6 +46,7 @@ QImage BitmapAlsQImage(const Bitmap& bmp) {
             QImage bild(w, h, QImage::Format_Indexed8);
             bild.setColorTable(Farbtabelle(bmp, 256));
             for (int y = 0; y < h; ++y) std::memcpy(bild.scanLine(y), bmp.ScanLine(y), std::size_t(w));
+            ZeilenEndenLeeren(bild, std::size_t(w));
             return bild;
         }
         case PixelFormat::pf4bit: {

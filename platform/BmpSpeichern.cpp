@@ -7,7 +7,10 @@
 #include "SichereDatei.h"
 
 void BmpSpeichern(const Bitmap& bmp, const std::string& pfad) {
-    const QImage bild = BitmapAlsQImage(bmp);
+    QImage bild = BitmapAlsQImage(bmp);
+    // A fixed resolution (96 dpi) in the header: Qt's default follows the screen, when there is one.
+    bild.setDotsPerMeterX(3780);
+    bild.setDotsPerMeterY(3780);
     if (bild.isNull())
         throw DateiFehler("Datei \"" + pfad + "\" kann nicht geschrieben werden: das Bild ist leer");
     QByteArray daten;

@@ -49,6 +49,30 @@ TEST_F(BmpSpeichernTest, TwentyFourBitFileRoundTrips) {
     EXPECT_TRUE(GleicheBitmap(zurueck, Verlauf(13, 6)));
 }
 
+// The same bitmap gives the same bytes, with or without a screen: row padding is zero and
+// the resolution fixed.
+TEST_F(BmpSpeichernTest, FileBytesAreDeterministic) {
+    for (const PixelFormat format : {PixelFormat::pf8bit, PixelFormat::pf24bit}) {
+        Bitmap bmp(5, 3, format);  // 5 pixels leave padding in every row
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) bmp.SetPixel(x, y, TColor(x * 40) | TColor(y * 80) << 8);
+        BmpSpeichern(bmp, Pfad("a.bmp"));
+        const std::string d = DateiLesen(Pfad("a.bmp"));
+        auto wort32 = [&](std::size_t o) {
+            return std::uint32_t(std::uint8_t(d[o])) | std::uint32_t(std::uint8_t(d[o + 1])) << 8 |
+                   std::uint32_t(std::uint8_t(d[o + 2])) << 16 | std::uint32_t(std::uint8_t(d[o + 3])) << 24;
+        };
+        EXPECT_EQ(wort32(38), 3780u);
+        EXPECT_EQ(wort32(42), 3780u);
+        const std::size_t start = wort32(10), belegt = format == PixelFormat::pf8bit ? 5 : 15;
+        const std::size_t zeile = (belegt + 3) / 4 * 4;
+        ASSERT_EQ(d.size(), start + 3 * zeile);
+        for (int y = 0; y < 3; ++y)
+            for (std::size_t k = belegt; k < zeile; ++k)
+                EXPECT_EQ(d[start + y * zeile + k], '\0') << y << " " << k;
+    }
+}
+
 TEST_F(BmpSpeichernTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     DateiSchreiben(Pfad("alt.bmp"), "altes Bild, Byte fuer Byte");
     fs::create_directory(ordner_ / "ordner.bmp");

@@ -1,0 +1,34 @@
+// faro convert as whole processes on a 12-megapixel photo-like JPEG, beside djpeg
+// quantizing the same file to 48 colours, all in the same run.
+#include <cstdio>
+#include <string>
+
+#include "BenchUtil.h"
+#include "JpegSchreiber.h"
+#include "Testbild.h"
+
+int main() {
+    BenchOrdner ordner;
+    const std::string foto = ordner.Pfad("foto.jpg");
+    JpegSchreiben(FotoBild(4000, 3000), foto, {90, false, JpegOptionen::Farbraum::Farbe});
+    const std::string faro = std::string("'") + FARO_PROGRAMM + "' convert " + foto;
+    const int runs = 5;
+
+    const double bmp = KommandoSekunden(faro + " --bmp " + ordner.Pfad("aus.bmp"), runs);
+    const double c = KommandoSekunden(faro + " -o " + ordner.Pfad("aus.c"), runs);
+    const double djpeg =
+        KommandoVorhanden("djpeg")
+            ? KommandoSekunden("djpeg -colors 48 -dither none -bmp -outfile /dev/null " + foto, runs)
+            : -1;
+    if (bmp < 0 || c < 0) {
+        std::printf("faro convert failed\n");
+        return 1;
+    }
+    const char* peer = "djpeg -colors 48 -dither none -bmp";
+    VergleichAusgeben("faro convert 4000x3000 JPEG -> 48-colour BMP", bmp, peer, djpeg);
+    VergleichAusgeben("faro convert 4000x3000 JPEG -> compressed C", c, peer, djpeg);
+    if (djpeg > 0)
+        std::printf("targets: BMP at most 1.00 (%s), C at most 1.50 (%s)\n",
+                    bmp / djpeg <= 1.0 ? "met" : "missed", c / djpeg <= 1.5 ? "met" : "missed");
+    return 0;
+}

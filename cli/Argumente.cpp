@@ -1,0 +1,297 @@
+#include "Argumente.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+struct OptionsBeschreibung {
+    const char* Lang;  // "--colors"
+    char Kurz;         // 'o', or 0
+    bool MitWert;
+};
+
+// Options each subcommand accepts besides --help.
+std::vector<OptionsBeschreibung> OptionenFuer(Befehl b) {
+    switch (b) {
+        case Befehl::Convert:
+            return {{"--output", 'o', true}, {"--colors", 0, true}, {"--format", 0, true},
+                    {"--name", 0, true},     {"--hollow", 0, true}, {"--bmp", 0, true}};
+        case Befehl::Decode:
+            return {{"--output", 'o', true}};
+        default:
+            return {};
+    }
+}
+
+std::optional<Befehl> BefehlAusName(const std::string& name) {
+    if (name == "convert") return Befehl::Convert;
+    if (name == "decode") return Befehl::Decode;
+    if (name == "info") return Befehl::Info;
+    if (name == "pixels") return Befehl::Pixels;
+    return std::nullopt;
+}
+
+// A plain decimal number without sign; nullopt for anything else or beyond 1,000,000.
+std::optional<int> ZahlLesen(const std::string& s) {
+    if (s.empty() || s.size() > 7 ||
+        !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    return std::stoi(s);
+}
+
+int HexWert(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string Angabe(const std::string& wert) {
+    return "\"" + wert + "\"";
+}
+
+void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option, const std::string& wert) {
+    if (option == "--output") {
+        a.Ausgabe = wert;
+    } else if (option == "--colors") {
+        const auto n = ZahlLesen(wert);
+        if (!n || *n < 3 || *n > 255)
+            throw AufrufFehler(befehl + ": --colors erwartet eine Zahl von 3 bis 255, nicht " + Angabe(wert));
+        a.Farben = *n;
+    } else if (option == "--format") {
+        if (wert == "compressed")
+            a.Format = CFormat::Compressed;
+        else if (wert == "plain8")
+            a.Format = CFormat::Plain8;
+        else if (wert == "plain16")
+            a.Format = CFormat::Plain16;
+        else
+            throw AufrufFehler(befehl + ": --format erwartet compressed, plain8 oder plain16, nicht " +
+                               Angabe(wert));
+    } else if (option == "--name") {
+        a.Name = wert;
+    } else if (option == "--hollow") {
+        const auto h = HollowLesen(wert);
+        if (!h)
+            throw AufrufFehler(befehl + ": --hollow erwartet default, none, X,Y oder #RRGGBB, nicht " +
+                               Angabe(wert));
+        a.Hollow = *h;
+    } else if (option == "--bmp") {
+        a.Bmp = wert;
+    }
+}
+
+void AufrufPruefen(const Aufruf& a) {
+    const std::string name = BefehlsName(a.befehl);
+    if (a.Eingaben.empty())
+        throw AufrufFehler(a.befehl == Befehl::Convert ? "convert: kein Bild angegeben"
+                                                       : name + ": keine C-Quelle angegeben");
+    if (a.befehl != Befehl::Convert && a.Eingaben.size() > 1)
+        throw AufrufFehler(name + ": genau eine C-Quelle erwartet, nicht " +
+                           std::to_string(a.Eingaben.size()));
+    if (a.befehl == Befehl::Convert && a.Name && a.Eingaben.size() > 1)
+        throw AufrufFehler("convert: --name gilt nur für ein einzelnes Bild");
+    if (a.befehl == Befehl::Decode) {
+        if (!a.Ausgabe) throw AufrufFehler("decode: -o fehlt (die Ausgabe, OUT.png oder OUT.bmp)");
+        std::string endung = a.Ausgabe->size() >= 4 ? a.Ausgabe->substr(a.Ausgabe->size() - 4) : "";
+        std::transform(endung.begin(), endung.end(), endung.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        if (endung != ".png" && endung != ".bmp")
+            throw AufrufFehler("decode: -o muss auf .png oder .bmp enden, nicht " + Angabe(*a.Ausgabe));
+    }
+}
+
+}  // namespace
+
+std::string BefehlsName(Befehl befehl) {
+    switch (befehl) {
+        case Befehl::Convert:
+            return "convert";
+        case Befehl::Decode:
+            return "decode";
+        case Befehl::Info:
+            return "info";
+        case Befehl::Pixels:
+            return "pixels";
+        default:
+            return "";
+    }
+}
+
+std::optional<HollowAngabe> HollowLesen(const std::string& text) {
+    HollowAngabe h;
+    if (text == "default") return h;
+    if (text == "none") {
+        h.art = HollowAngabe::Art::Keine;
+        return h;
+    }
+    if (text.size() == 7 && text[0] == '#') {
+        TColor rgb = 0;
+        for (std::size_t i = 1; i < 7; ++i) {
+            const int v = HexWert(text[i]);
+            if (v < 0) return std::nullopt;
+            rgb = rgb << 4 | TColor(v);
+        }
+        h.art = HollowAngabe::Art::Farbe;
+        // #RRGGBB -> TColor: red in the low byte
+        h.Farbe = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+        return h;
+    }
+    const auto komma = text.find(',');
+    if (komma == std::string::npos) return std::nullopt;
+    const auto x = ZahlLesen(text.substr(0, komma)), y = ZahlLesen(text.substr(komma + 1));
+    if (!x || !y) return std::nullopt;
+    h.art = HollowAngabe::Art::Punkt;
+    h.X = *x;
+    h.Y = *y;
+    return h;
+}
+
+Aufruf ArgumenteLesen(const std::vector<std::string>& args) {
+    Aufruf a;
+    if (args.empty()) throw AufrufFehler("kein Befehl angegeben (faro --help zeigt die Befehle)");
+    const std::string& erstes = args[0];
+    if (erstes == "--help" || erstes == "-h" || erstes == "help") {
+        if (args.size() > 1) {
+            a.hilfeFuer = BefehlAusName(args[1]);
+            if (!a.hilfeFuer) throw AufrufFehler("unbekannter Befehl " + Angabe(args[1]));
+        }
+        return a;
+    }
+    if (erstes == "--version" || erstes == "-V") {
+        a.befehl = Befehl::Version;
+        return a;
+    }
+    const auto befehl = BefehlAusName(erstes);
+    if (!befehl) {
+        if (!erstes.empty() && erstes[0] == '-') throw AufrufFehler("unbekannte Option " + Angabe(erstes));
+        throw AufrufFehler("unbekannter Befehl " + Angabe(erstes) + " (faro --help zeigt die Befehle)");
+    }
+    a.befehl = *befehl;
+    const std::string name = BefehlsName(*befehl);
+    const auto optionen = OptionenFuer(*befehl);
+    bool nurNochDateien = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (nurNochDateien || arg.size() < 2 || arg[0] != '-') {
+            a.Eingaben.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            nurNochDateien = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            Aufruf hilfe;
+            hilfe.hilfeFuer = *befehl;
+            return hilfe;
+        }
+        // "--name=wert", "--name wert", "-o wert", "-owert"
+        std::string option = arg, wert;
+        bool wertDabei = false;
+        const OptionsBeschreibung* gefunden = nullptr;
+        if (arg[1] == '-') {
+            const auto gleich = arg.find('=');
+            if (gleich != std::string::npos) {
+                option = arg.substr(0, gleich);
+                wert = arg.substr(gleich + 1);
+                wertDabei = true;
+            }
+            for (const auto& o : optionen)
+                if (option == o.Lang) gefunden = &o;
+        } else {
+            for (const auto& o : optionen)
+                if (o.Kurz == arg[1]) gefunden = &o;
+            if (gefunden && arg.size() > 2) {
+                wert = arg.substr(2);
+                wertDabei = true;
+            }
+            option = arg.substr(0, 2);
+        }
+        if (!gefunden) throw AufrufFehler(name + ": unbekannte Option " + Angabe(option));
+        if (!wertDabei) {
+            if (i + 1 >= args.size()) throw AufrufFehler(name + ": " + option + " braucht einen Wert");
+            wert = args[++i];
+        }
+        WertSetzen(a, name, gefunden->Lang, wert);
+    }
+    AufrufPruefen(a);
+    return a;
+}
+
+std::string HilfeText(std::optional<Befehl> befehl) {
+    if (!befehl)
+        return "Aufruf: faro BEFEHL [OPTIONEN] DATEI...\n"
+               "\n"
+               "Macht ohne Fenster, was Farolin und Farolook tun: Bilder zu C-Quellen aus\n"
+               "16-Bit-Wörtern wandeln und C-Quellen wieder als Bilder lesen.\n"
+               "\n"
+               "Befehle:\n"
+               "  convert BILD...       Bild laden, Farben reduzieren, als C-Quelle (und/oder BMP) "
+               "speichern\n"
+               "  decode QUELLE.c -o A  C-Quelle im Maßstab 1:1 als PNG oder BMP zeichnen\n"
+               "  info QUELLE.c         Kopfwerte, Palette und Meldung des Lesers zeigen\n"
+               "  pixels QUELLE.c       die Pixelliste zeigen, eine Zeile je Pixel\n"
+               "\n"
+               "  -h, --help            diese Hilfe; faro BEFEHL --help zeigt die Hilfe eines Befehls\n"
+               "  -V, --version         die Version zeigen\n"
+               "\n"
+               "Rückgabewert: 0 erledigt, 1 Problem mit einer Datei oder ihrem Inhalt, 2 falscher Aufruf.\n";
+    switch (*befehl) {
+        case Befehl::Convert:
+            return "Aufruf: faro convert BILD... [OPTIONEN]\n"
+                   "\n"
+                   "Lädt ein Bild (BMP, JPEG, PNG oder Ikone, am Inhalt erkannt), reduziert seine Farben\n"
+                   "und speichert es als C-Quelle, wie Farolin es mit \"C speichern\" tut.\n"
+                   "\n"
+                   "Optionen:\n"
+                   "  -o, --output DATEI    die C-Quelle; Vorgabe: Ordner des Bildes + C-Name + \".c\".\n"
+                   "                        Bei mehreren Bildern ein vorhandener Ordner, in den jedes "
+                   "kommt.\n"
+                   "  --colors N            Anzahl Farben, 3 bis 255 (Vorgabe 48; Farolin bietet 48, 112, "
+                   "240)\n"
+                   "  --format F            compressed (Vorgabe), plain8 oder plain16 (\"plain 16 Bit\")\n"
+                   "  --name NAME           der C-Name; Vorgabe: aus dem Dateinamen wie in Farolin\n"
+                   "  --hollow H            die leere Farbe: default (0xF81F), none (keine, 0x0000),\n"
+                   "                        X,Y (die Farbe dieses Pixels im gewandelten Bild, wie der\n"
+                   "                        Mausklick in Farolin) oder #RRGGBB (diese Farbe)\n"
+                   "  --bmp DATEI           das gewandelte Bild auch als 8-Bit-BMP speichern; ohne -o\n"
+                   "                        entsteht dann nur die BMP-Datei\n"
+                   "  -h, --help            diese Hilfe\n"
+                   "\n"
+                   "Beispiel:\n"
+                   "  faro convert logo.png --colors 112 --hollow 0,0 -o src/logo.c\n";
+        case Befehl::Decode:
+            return "Aufruf: faro decode QUELLE.c -o AUSGABE.png|AUSGABE.bmp\n"
+                   "\n"
+                   "Zeichnet das Bild der C-Quelle im Maßstab 1:1, wie Farolook es zeigt, und speichert\n"
+                   "es als PNG oder 24-Bit-BMP (nach der Endung von AUSGABE).\n"
+                   "\n"
+                   "Optionen:\n"
+                   "  -o, --output DATEI    die Bilddatei (nötig)\n"
+                   "  -h, --help            diese Hilfe\n"
+                   "\n"
+                   "Beispiel:\n"
+                   "  faro decode src/logo.c -o logo-check.png\n";
+        case Befehl::Info:
+            return "Aufruf: faro info QUELLE.c\n"
+                   "\n"
+                   "Zeigt die Kopfwerte (Format-ID, Variante, K, Code-Breite, hollow, dX, dY), die\n"
+                   "Palette (Farbwort und R, G, B je Eintrag) und die Meldung des Lesers, wie Farolook\n"
+                   "sie in der Statuszeile zeigt.\n"
+                   "\n"
+                   "Beispiel:\n"
+                   "  faro info src/logo.c\n";
+        case Befehl::Pixels:
+            return "Aufruf: faro pixels QUELLE.c\n"
+                   "\n"
+                   "Gibt die Pixelliste aus, wie Farolooks Liste sie zeigt: eine Zeile \"X:Y = Index\"\n"
+                   "je Pixel, \"X:Y = H\" für Pixel der leeren Farbe.\n"
+                   "\n"
+                   "Beispiel:\n"
+                   "  faro pixels src/logo.c | head\n";
+        default:
+            return HilfeText(std::nullopt);
+    }
+}

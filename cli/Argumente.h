@@ -1,0 +1,50 @@
+// The command line of faro: subcommands, their options and the help texts.
+// Parsing needs no file system; checks that look at files (is -o a folder?)
+// are the caller's. Usage errors are thrown as AufrufFehler (exit status 2).
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Convert.h"
+
+// A usage error; what() is the one-line message without the "faro: " prefix.
+class AufrufFehler : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Befehl { Hilfe, Version, Convert, Decode, Info, Pixels };
+
+enum class CFormat { Compressed, Plain8, Plain16 };
+
+struct HollowAngabe {
+    enum class Art { Standard, Keine, Punkt, Farbe };
+    Art art = Art::Standard;
+    int X = 0, Y = 0;  // Punkt: a pixel of the converted picture
+    TColor Farbe = 0;  // Farbe: the colour given as #RRGGBB
+};
+
+struct Aufruf {
+    Befehl befehl = Befehl::Hilfe;
+    std::optional<Befehl> hilfeFuer;  // Hilfe: the subcommand whose help is asked for
+    std::vector<std::string> Eingaben;
+    std::optional<std::string> Ausgabe;  // -o / --output
+    int Farben = 48;
+    CFormat Format = CFormat::Compressed;
+    std::optional<std::string> Name;
+    HollowAngabe Hollow;
+    std::optional<std::string> Bmp;
+};
+
+// args without the program name. Throws AufrufFehler.
+Aufruf ArgumenteLesen(const std::vector<std::string>& args);
+
+// --hollow's value: "default", "none", "X,Y" or "#RRGGBB"; nullopt when malformed.
+std::optional<HollowAngabe> HollowLesen(const std::string& text);
+
+// The help of the program (nullopt) or of a subcommand.
+std::string HilfeText(std::optional<Befehl> befehl);
+std::string BefehlsName(Befehl befehl);

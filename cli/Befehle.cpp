@@ -1,0 +1,171 @@
+#include "Befehle.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "BitmapBild.h"
+#include "BmpSpeichern.h"
+#include "Dekoder.h"
+#include "PixListe.h"
+#include "QuelleLeser.h"
+#include "SichereDatei.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Ausgeben(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::string Hex4(unsigned v) {
+    char s[8];
+    std::snprintf(s, sizeof s, "0x%04X", v & 0xFFFF);
+    return s;
+}
+
+bool EndetAufBmp(const std::string& pfad) {
+    std::string e = fs::path(pfad).extension().string();
+    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return e == ".bmp";
+}
+
+// ---- reading a C source
+
+struct Gelesen {
+    std::unique_ptr<BildDaten> Daten = std::make_unique<BildDaten>();
+    std::string Meldung;
+    bool Beschwerde = false;  // the reader complained instead of giving its summary
+};
+
+Gelesen QuelleOeffnen(const std::string& pfad) {
+    if (IstOrdner(pfad))
+        throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: das ist ein Ordner");
+    Gelesen g;
+    g.Meldung = QuelleLesen(pfad, *g.Daten);
+    g.Beschwerde = g.Meldung.rfind("gelesene Zeilen: ", 0) != 0;
+    return g;
+}
+
+// Whether the stream of a palette-coded picture uses run codes, as far as the words read reach.
+bool HatLaufcodes(const BildDaten& d) {
+    Dekoder dekoder(d);
+    dekoder.Zuruecksetzen();
+    const std::size_t ende = std::size_t(d.WorteGelesen) * 2;
+    for (std::int64_t i = 0; i < d.PixelZahl() && dekoder.LesePos <= ende; ++i) {
+        dekoder.NaechsteFarbe();
+        if (dekoder.RestLauf >= d.FarbAnzahl && dekoder.RestLauf > 0) return true;
+    }
+    return false;
+}
+
+std::string VarianteText(const BildDaten& d) {
+    if (d.FormatID == 0) return "plain 16 Bit";
+    return HatLaufcodes(d) ? "compressed (mit Laufcodes)"
+                           : "plain 8 (ohne Laufcodes; so auch compressed ohne Läufe)";
+}
+
+void BildDateiSchreiben(const Bitmap& bmp, const std::string& pfad) {
+    if (EndetAufBmp(pfad)) return BmpSpeichern(bmp, pfad);
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, "png");
+    if (!schreiber.write(BitmapAlsQImage(bmp)))
+        throw DateiFehler("Datei \"" + pfad +
+                          "\" kann nicht geschrieben werden: " + schreiber.errorString().toStdString());
+    SichereDatei datei(pfad);
+    datei.Schreiben(daten.constData(), std::size_t(daten.size()));
+    datei.Abschliessen();
+}
+
+int BeschwerdeMelden(const std::string& pfad, const Gelesen& g) {
+    if (!g.Beschwerde) return 0;
+    FehlerMelden(pfad + ": " + g.Meldung);
+    return 1;
+}
+
+}  // namespace
+
+void FehlerMelden(const std::string& text) {
+    std::fprintf(stderr, "faro: %s\n", text.c_str());
+}
+void StatusMelden(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+bool IstOrdner(const std::string& pfad) {
+    std::error_code fehler;
+    return fs::is_directory(pfad, fehler);
+}
+
+int DecodeAusfuehren(const Aufruf& a) {
+    const std::string& quelle = a.Eingaben.front();
+    const Gelesen g = QuelleOeffnen(quelle);
+    // A complaint leaves nothing written: a build step must not keep an output of a bad source.
+    if (g.Beschwerde) return BeschwerdeMelden(quelle, g);
+    StatusMelden(g.Meldung);
+    Dekoder dekoder(*g.Daten);
+    Bitmap bild;
+    BildDekodieren(*g.Daten, dekoder, bild);
+    if (bild.Empty())
+        throw InhaltsFehler(quelle + ": das Bild ist leer (" + std::to_string(g.Daten->dX) + " x " +
+                            std::to_string(g.Daten->dY) + "), nichts geschrieben");
+    BildDateiSchreiben(bild, *a.Ausgabe);
+    return 0;
+}
+
+int InfoAusfuehren(const Aufruf& a) {
+    const std::string& quelle = a.Eingaben.front();
+    const Gelesen g = QuelleOeffnen(quelle);
+    const BildDaten& d = *g.Daten;
+    const bool plain = d.FormatID == 0;
+    std::string t;
+    t += "Format-ID: " + Hex4(d.FormatID) + "\n";
+    t += "Variante: " + VarianteText(d) + "\n";
+    t += "K: " + std::to_string(d.FarbAnzahl) + (plain ? " (gezählte Farben)" : "") + "\n";
+    t += "Code-Breite: " + std::to_string(d.CodeBits) + " Bit\n";
+    t += "hollow: " + Hex4(d.hollow) + "\n";
+    t += "dX: " + std::to_string(d.dX) + "\n";
+    t += "dY: " + std::to_string(d.dY) + "\n";
+    t += "Palettenlaenge: " + std::to_string(d.Palettenlaenge) + "\n";
+    t += "Palette:\n";
+    const int eintraege = std::min<int>(d.Palettenlaenge, int(d.FarbTabelle.size()));
+    for (int i = 0; i < eintraege; ++i) {
+        const TColor c = d.FarbTabelle[std::size_t(i)];
+        t += "  " + std::to_string(i) + ": " + Hex4(ColorToColorWord(c)) + " R: " + std::to_string(c & 0xFF) +
+             " G: " + std::to_string(c >> 8 & 0xFF) + " B: " + std::to_string(c >> 16 & 0xFF) + "\n";
+    }
+    t += "Meldung: " + g.Meldung + "\n";
+    Ausgeben(t);
+    return BeschwerdeMelden(quelle, g);
+}
+
+int PixelsAusfuehren(const Aufruf& a) {
+    const std::string& quelle = a.Eingaben.front();
+    const Gelesen g = QuelleOeffnen(quelle);
+    if (!g.Beschwerde) StatusMelden(g.Meldung);
+    Dekoder dekoder(*g.Daten);
+    auto liste = std::make_unique<PixListe>();
+    liste->PixListAufbauen(*g.Daten, dekoder);
+    std::string block;
+    for (std::int32_t i = 0; i < liste->Anzahl(); ++i) {
+        block += liste->ZeilenText(i);
+        block += '\n';
+        if (block.size() > 65536) {
+            Ausgeben(block);
+            block.clear();
+        }
+    }
+    Ausgeben(block);
+    int status = BeschwerdeMelden(quelle, g);
+    if (!liste->Hinweis().empty()) {
+        FehlerMelden(quelle + ": " + liste->Hinweis());
+        status = 1;
+    }
+    return status;
+}

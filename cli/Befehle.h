@@ -1,0 +1,26 @@
+// The subcommands of faro on the programs' toolkit-free cores. Each returns the
+// exit status; file and content problems are thrown (exit status 1), usage
+// errors that only the file system shows as AufrufFehler (exit status 2).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "Argumente.h"
+
+// A problem with a file's content (a reader complaint, a pick outside the picture).
+class InhaltsFehler : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Prints "faro: text" on standard error.
+void FehlerMelden(const std::string& text);
+// Prints a status text of the programs ("gesamt: 23 Bytes") on standard error.
+void StatusMelden(const std::string& text);
+bool IstOrdner(const std::string& pfad);
+
+int ConvertAusfuehren(const Aufruf& a);
+int DecodeAusfuehren(const Aufruf& a);
+int InfoAusfuehren(const Aufruf& a);
+int PixelsAusfuehren(const Aufruf& a);

@@ -1,0 +1,375 @@
+#include "MainUnit.h"
+
+#include <QGroupBox>
+#include <QResizeEvent>
+#include <cmath>
+#include <optional>
+
+#include "AppShell.h"
+#include "BildDatei.h"
+#include "BmpSpeichern.h"
+#include "FarolinKern.h"
+#include "ReduceTile.h"
+
+namespace {
+// Outer size limit of the window, and the frame assumed until the window system tells its own.
+constexpr QSize kMindestAussen(842, 660);
+constexpr QSize kAngenommenerRahmen(8, 31);
+constexpr QSize kEntwurf(834, 705);  // the client area as designed
+
+constexpr int kStaBarHoehe = 23, kPanel1Hoehe = 84, kPalBoxHoehe = 72;
+
+QFont Schrift(int pixel) {
+    // Where Tahoma is absent, a sans font of about its width keeps the captions within their
+    // controls; the system's sans font is the last resort.
+    QFont f("Tahoma");
+    f.setFamilies({"Tahoma", "Liberation Sans", "Nimbus Sans", "Arial", "Helvetica"});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixel);
+    return f;
+}
+
+QString Zahl(long long n) {
+    return QString::number(n);
+}
+
+// Relative luminance after WCAG, for choosing a readable text colour.
+double Leuchtdichte(TColor c) {
+    auto kanal = [](unsigned v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * kanal(c & 0xFF) + 0.7152 * kanal((c >> 8) & 0xFF) + 0.0722 * kanal((c >> 16) & 0xFF);
+}
+}  // namespace
+
+TFarbPanel::TFarbPanel(const QString& caption, TColor color, QWidget* parent) : QLabel(caption, parent) {
+    setAlignment(Qt::AlignCenter);
+    SetColor(color);
+}
+
+void TFarbPanel::SetColor(TColor c) {
+    color_ = c & 0x00FFFFFF;
+    const double l = Leuchtdichte(color_);
+    const bool schwarz = (l + 0.05) / 0.05 >= 1.05 / (l + 0.05);
+    setStyleSheet(QString("background-color: #%1%2%3; color: %4; border: 1px solid #262e39;")
+                      .arg(color_ & 0xFF, 2, 16, QChar('0'))
+                      .arg((color_ >> 8) & 0xFF, 2, 16, QChar('0'))
+                      .arg((color_ >> 16) & 0xFF, 2, 16, QChar('0'))
+                      .arg(schwarz ? "#000000" : "#ffffff"));
+}
+
+TMainForm::TMainForm(DateiDialoge& dialoge, QWidget* parent)
+    : QWidget(parent), dialoge_(dialoge), schreiber_(std::make_unique<CQuellSchreiber>()) {
+    setWindowTitle("Bilder reduzieren und zu C-Quellen machen");
+    setFont(Schrift(10));
+    setBackgroundRole(QPalette::Button);  // the form is button-face coloured
+    setAutoFillBackground(true);
+
+    TheImage = new TImage(this);
+    PalBox = new QGroupBox("Paletten-Einträge", this);
+    PalImage = new TImage(PalBox);
+    Panel1 = new QWidget(this);
+    StaBar = new QStatusBar(this);
+    StaBar->setSizeGripEnabled(false);  // the window frame resizes; a grip outside a main window sits astray
+    for (std::size_t i = 0; i < staPanels_.size(); ++i) staPanels_[i] = new QLabel(StaBar);
+    staPanels_[0]->setFixedWidth(360);
+    staPanels_[1]->setFixedWidth(100);
+    staPanels_[2]->setMinimumWidth(50);  // the last panel reaches to the bar's right end
+    StaBar->addWidget(staPanels_[0]);
+    StaBar->addWidget(staPanels_[1]);
+    StaBar->addWidget(staPanels_[2], 1);
+
+    LadeButton = new QPushButton("Bild laden", Panel1);
+    LadeButton->setGeometry(6, 6, 91, 25);
+    BMPButton = new QPushButton("als BMP speichern", Panel1);
+    BMPButton->setGeometry(6, 36, 91, 25);
+    BMPButton->setStyleSheet("padding-left: 1px; padding-right: 1px;");  // the longest caption needs the room
+    CfRadio = new TRadioGroup("C Format", {"plain 16 Bit", "compressed", "plain 8"}, 1, Panel1);
+    CfRadio->setGeometry(102, 6, 85, 73);
+    CfRadio->SetItemIndex(1);
+    SpeicherButton = new QPushButton("C speichern", Panel1);
+    SpeicherButton->setGeometry(312, 12, 91, 25);
+    ColoRadio = new TRadioGroup("Anzahl Farben", {"frei", "48", "112", "240"}, 4, Panel1);
+    ColoRadio->setGeometry(408, 9, 160, 34);
+    ColoRadio->SetItemIndex(1);
+    WasRadio = new TRadioGroup("was anzeigen", {"Original", "Gewandelt"}, 2, Panel1);
+    WasRadio->setGeometry(408, 48, 160, 31);
+    WasRadio->SetItemIndex(0);
+    FaEd = new QLineEdit("3", Panel1);
+    FaEd->setGeometry(574, 15, 59, 24);
+    FaEd->setFont(Schrift(13));
+    FaUD = new TUpDown(FaEd, 3, 255, 3, Panel1);  // binds before FaEdChange, so the count is current
+    FaUD->setGeometry(635, 12, 14, 24);
+    WandelButton = new QPushButton("Umwandeln", Panel1);
+    WandelButton->setGeometry(574, 42, 75, 37);
+    GroupBox1 = new QGroupBox("C name", Panel1);
+    GroupBox1->setGeometry(312, 41, 91, 37);
+    ImgName = new QLineEdit("img", GroupBox1);
+    ImgName->setGeometry(6, 13, 79, 20);
+    HollowGroup = new TRadioGroup("leere Farbe", {"mit Maus wählen", "keine"}, 1, Panel1);
+    HollowGroup->setGeometry(192, 6, 115, 49);
+    HollowGroup->SetItemIndex(0);
+    LeereFarbe = new TFarbPanel("Farbe fehlt noch", 0xFF00FF, Panel1);
+    LeereFarbe->setGeometry(192, 56, 115, 22);
+
+    // Tab order; within a radio group only the selected item is a tab stop.
+    std::vector<QWidget*> reihe{LadeButton, BMPButton};
+    auto gruppe = [&reihe](TRadioGroup* g) {
+        for (int i = 0; i < g->Count(); ++i) reihe.push_back(g->Item(i));
+    };
+    gruppe(CfRadio);
+    reihe.push_back(SpeicherButton);
+    gruppe(ColoRadio);
+    gruppe(WasRadio);
+    reihe.insert(reihe.end(), {FaEd, WandelButton, ImgName});
+    gruppe(HollowGroup);
+    for (std::size_t i = 1; i < reihe.size(); ++i) setTabOrder(reihe[i - 1], reihe[i]);
+
+    // A style sheet would give the controls inside group boxes the application's font: each control
+    // takes the window's font as its own.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->testAttribute(Qt::WA_SetFont)) w->setFont(font());
+
+    BildOpenDialog.Filter = "Bilder (*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico|alles (*.*)|*.*";
+    BmpSaveDialog.Filter = "Bitmap (*.BMP)|*.BMP|alles (*.*)|*.*";
+    BmpSaveDialog.DefaultExt = "BMP";
+    BmpSaveDialog.OverwritePrompt = true;
+    CSaveDialog.Filter = "C Dateien (*.c)|*.c|alles (*.*)|*.*";
+    CSaveDialog.DefaultExt = "c";
+    CSaveDialog.OverwritePrompt = true;
+    CSaveDialog.ShowHidden = true;
+
+    connect(LadeButton, &QPushButton::clicked, this, &TMainForm::LadeButtonClick);
+    connect(BMPButton, &QPushButton::clicked, this, &TMainForm::BMPButtonClick);
+    connect(SpeicherButton, &QPushButton::clicked, this, &TMainForm::SpeicherButtonClick);
+    connect(ColoRadio, &TRadioGroup::Click, this, &TMainForm::FaEdChange);
+    connect(WasRadio, &TRadioGroup::Click, this, &TMainForm::WasRadioClick);
+    connect(FaEd, &QLineEdit::textChanged, this, &TMainForm::FaEdChange);
+    connect(WandelButton, &QPushButton::clicked, this, &TMainForm::WandelButtonClick);
+    connect(TheImage, &TImage::MouseDown, this, &TMainForm::TheImageMouseDown);
+    connect(TheImage, &TImage::MouseMove, this, &TMainForm::TheImageMouseMove);
+    connect(PalImage, &TImage::MouseDown, this, &TMainForm::PalImageMouseDown);
+
+    setMinimumSize(kMindestAussen - kAngenommenerRahmen);
+    resize(kEntwurf);
+    Anordnen();
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate() {
+    TApplication::Abgesichert([this] {
+        UrBmp = Bitmap();
+        ZielBmp = Bitmap();
+        ArbBmp = Bitmap();
+        SetPanel(0, "kein Bild geladen");
+        Urname.clear();
+        istKonvertiert = false;
+        IDHollow = 0xF81F;
+    });
+}
+
+void TMainForm::Anordnen() {
+    const int w = width(), h = height();
+    StaBar->setGeometry(0, h - kStaBarHoehe, w, kStaBarHoehe);
+    Panel1->setGeometry(0, h - kStaBarHoehe - kPanel1Hoehe, w, kPanel1Hoehe);
+    const int palOben = h - kStaBarHoehe - kPanel1Hoehe - kPalBoxHoehe;
+    PalBox->setGeometry(0, palOben, w, kPalBoxHoehe);
+    PalImage->setGeometry(2, 14, w - 4, kPalBoxHoehe - 16);
+    TheImage->setGeometry(0, 0, w, std::max(0, palOben));
+}
+
+void TMainForm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Anordnen();
+    FormResize();
+}
+
+// The limit is on the outer size: once the window system reports the frame, it replaces the assumed one.
+// A frame thinner than assumed never pushes the client area above its design size.
+void TMainForm::MindestGroesseSetzen() {
+    if (!isWindow()) return;
+    const QSize rahmen = frameGeometry().size() - geometry().size();
+    if (rahmen.width() > 0 && rahmen.height() > 0)
+        setMinimumSize((kMindestAussen - rahmen).boundedTo(kEntwurf));
+}
+
+void TMainForm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    MindestGroesseSetzen();
+}
+
+void TMainForm::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    MindestGroesseSetzen();
+}
+
+void TMainForm::FormResize() {
+    TApplication::Abgesichert([this] { BildZeigen(); });
+}
+
+void TMainForm::LadeButtonClick() {
+    TApplication::Abgesichert([this] {
+        const std::optional<QString> pfad = dialoge_.Oeffnen(this, BildOpenDialog);
+        if (!pfad) return;
+        istKonvertiert = false;
+        Bsel = 0;
+        SpeicherButton->setEnabled(false);
+        KonversionsBits = 0;
+        BildLaden(*pfad);
+        setWindowTitle(*pfad);
+        const QString cName = QString::fromStdString(CNameAusPfad(pfad->toStdString()));
+        ImgName->setText(cName);
+        CSaveDialog.FileName = cName + ".c";
+    });
+}
+
+void TMainForm::BildLaden(const QString& pfad) {
+    Urname = pfad;
+    const std::string p = pfad.toStdString();
+    const std::string endung = DateiEndung(p);
+    std::optional<BildArt> art;
+    if (endung == ".ico")
+        art = BildArt::Ikone;
+    else if (endung == ".bmp")
+        art = BildArt::Bmp;
+    else if (endung == ".jpg" || endung == ".jpeg")
+        art = BildArt::Jpeg;
+    if (art) BildAufBitmap(BildLesen(p, *art), UrBmp);  // a failed read ends the load here
+
+    SetPanel(0, "Bild: " + pfad + " " + Zahl(UrBmp.Width()) + "x" + Zahl(UrBmp.Height()));
+    ArbBmp.Assign(UrBmp);
+    ZielBmp.SetSize(UrBmp.Width(), UrBmp.Height());
+    Bsel = 1;
+    BildZeigen();  // clears the whole picture area first
+    if (!art) TheImage->TextOut(10, 30, "\"" + pfad + "\" kann ich noch nicht laden.");
+}
+
+void TMainForm::BildZeigen() {
+    TheImage->FillRect(TheImage->ClientRect(), clBtnFace);
+    if (Bsel == 1)
+        TheImage->Draw(0, 0, UrBmp);
+    else if (Bsel == 3)
+        TheImage->Draw(0, 0, ZielBmp);
+}
+
+void TMainForm::TheImageMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int X, int Y) {
+    TApplication::Abgesichert([&] { SetPanel(1, Zahl(X) + ":" + Zahl(Y)); });
+}
+
+void TMainForm::WandelButtonClick() {
+    TApplication::Abgesichert([this] {
+        if (Urname.isEmpty()) return;
+        // Disabling the focused button would move the focus on; it comes back with the button.
+        const bool hatteFokus = WandelButton->hasFocus();
+        WandelButton->setEnabled(false);
+        Konvertieren();
+        istKonvertiert = true;
+        WasRadio->SetItemIndex(1);
+        WandelButton->setEnabled(true);
+        if (hatteFokus) WandelButton->setFocus();
+        Bsel = 3;
+        BildZeigen();
+        SpeicherButton->setEnabled(true);
+    });
+}
+
+void TMainForm::FaEdChange() {
+    WandelButtonClick();
+}
+
+void TMainForm::Konvertieren() {
+    ArbBmp.Assign(UrBmp);  // every conversion starts again from the loaded picture
+    const int n = FarbZahl(ColoRadio->ItemIndex(), FaUD->Position());
+    KonversionsBits = n;
+    const int count = ReduceBitmap(&ArbBmp, n, Palette.data());
+    ZielBmp.Assign(ArbBmp);
+    SetPanel(1, " Colors= " + Zahl(count));
+    BselNachWasRadio();
+    PalettenStreifen(n);
+}
+
+// Cells of W div 52 by H div 4 pixels behind one-pixel silver gaps; entries from n on are white.
+void TMainForm::PalettenStreifen(int n) {
+    const QRect R = PalImage->ClientRect();
+    PalImage->FillRect(R, 0xC0C0C0);
+    const int cw = R.width() / 52, ch = R.height() / 4;
+    int left = 0, top = 0, right = cw, bottom = ch;
+    for (int i = 0; i < 256; ++i) {
+        const TColor farbe = i >= n ? 0xFFFFFF : TripleToColor(Palette.data() + 4 * i);
+        PalImage->FillRect(QRect(left, top, right - left, bottom - top), farbe);
+        left = right + 1;
+        right += cw;
+        if (right >= PalImage->ClientRect().width() - 1) {
+            left = 0;
+            right = cw;
+            top += ch;
+            bottom += ch;
+        }
+    }
+}
+
+void TMainForm::BselNachWasRadio() {
+    Bsel = WasRadio->ItemIndex() == 1 ? 3 : 1;
+    BildZeigen();
+}
+
+void TMainForm::WasRadioClick() {
+    TApplication::Abgesichert([this] { BselNachWasRadio(); });
+}
+
+void TMainForm::TheImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    TApplication::Abgesichert([&] {
+        if (!istKonvertiert) return;
+        const TColor c = ZielBmp.Pixel(X, Y);  // the converted picture, also while "Original" is shown
+        const HollowWahl wahl = HollowPicken(Palette.data(), c, HollowGroup->ItemIndex() == 0);
+        if (wahl.Gesetzt) {
+            IDHollow = wahl.Wort;
+            LeereFarbe->SetColor(c);
+            LeereFarbe->setText("HOLLOW = " + Zahl(wahl.Eintrag));
+        }
+        SetPanel(2, "Pixel " + Zahl(X) + ":" + Zahl(Y) + " = " + QString::fromStdString(FarbText(c)) +
+                        QString::fromStdString(PaletteText(wahl.Eintrag)));
+    });
+}
+
+void TMainForm::PalImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    TApplication::Abgesichert([&] {
+        const TColor c = PalImage->Pixel(X, Y);
+        SetPanel(1, QString::fromStdString(PaletteText(PaletteSuchen(Palette.data(), c)) + FarbText(c)));
+    });
+}
+
+void TMainForm::BMPButtonClick() {
+    TApplication::Abgesichert([this] {
+        const std::optional<QString> pfad = dialoge_.Speichern(this, BmpSaveDialog);
+        if (pfad) BmpSpeichern(ZielBmp, pfad->toStdString());
+    });
+}
+
+void TMainForm::SpeicherButtonClick() {
+    TApplication::Abgesichert([this] {
+        const std::optional<QString> pfad = dialoge_.Speichern(this, CSaveDialog);
+        if (!pfad) return;
+        const std::string p = pfad->toStdString();
+        const std::uint16_t hollow = HollowWort(HollowGroup->ItemIndex(), IDHollow);
+        const std::string name = ImgName->text().toStdString();
+        SpeicherErgebnis e;
+        switch (CfRadio->ItemIndex()) {
+            case 0:
+                e = schreiber_->C16BitSpeichern(p, ZielBmp, hollow, name);
+                break;
+            case 1:
+            case 2:
+                e = schreiber_->CPaletteSpeichern(p, ZielBmp, Palette.data(), KonversionsBits,
+                                                  CfRadio->ItemIndex() == 1, hollow, name);
+                break;
+            default:
+                SetPanel(1, "HEY.. falsches C Format!");
+                return;
+        }
+        if (!e.StatusText.empty()) SetPanel(1, QString::fromStdString(e.StatusText));
+    });
+}

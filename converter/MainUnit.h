@@ -1,0 +1,112 @@
+// Farolin's window: loads a picture, reduces its colours, shows the loaded or
+// the reduced picture with its palette strip, inspects pixels and palette
+// entries, picks the hollow colour and saves a BMP or C source.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "Bitmap.h"
+#include "CQuellSchreiber.h"
+#include "DateiDialoge.h"
+#include "TImage.h"
+#include "TRadioGroup.h"
+#include "TUpDown.h"
+
+class QGroupBox;
+
+// A panel showing a caption centred on a colour; the text is black or white, whichever reads better.
+class TFarbPanel : public QLabel {
+  public:
+    TFarbPanel(const QString& caption, TColor color, QWidget* parent);
+    TColor Color() const { return color_; }
+    void SetColor(TColor c);
+
+  private:
+    TColor color_ = 0;
+};
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TMainForm(DateiDialoge& dialoge, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The controls, from top to bottom and in tab order on Panel1.
+    TImage* TheImage;
+    QGroupBox* PalBox;
+    TImage* PalImage;
+    QWidget* Panel1;
+    QStatusBar* StaBar;
+    QPushButton* LadeButton;
+    QPushButton* BMPButton;
+    TRadioGroup* CfRadio;
+    QPushButton* SpeicherButton;
+    TRadioGroup* ColoRadio;
+    TRadioGroup* WasRadio;
+    QLineEdit* FaEd;
+    TUpDown* FaUD;
+    QPushButton* WandelButton;
+    QGroupBox* GroupBox1;
+    QLineEdit* ImgName;
+    TRadioGroup* HollowGroup;
+    TFarbPanel* LeereFarbe;
+
+    // The three dialogs' settings; CSaveDialog's file name is preset by each load.
+    DialogOptionen BildOpenDialog;
+    DialogOptionen BmpSaveDialog;
+    DialogOptionen CSaveDialog;
+
+    // The texts of the status bar's three panels.
+    QString Panel(int i) const { return staPanels_[std::size_t(i)]->text(); }
+
+    // Window state.
+    QString Urname;
+    Bitmap UrBmp;
+    Bitmap ArbBmp;
+    Bitmap ZielBmp;
+    std::int32_t Bsel = 0;
+    std::uint16_t IDHollow = 0xF81F;
+    bool istKonvertiert = false;
+    std::int32_t KonversionsBits = 0;
+    // Palette buffer: 256 entries red, green, blue, 0.
+    std::array<std::uint8_t, 1024> Palette{};
+
+    // Event handlers, bound to the controls; each shows an exception in the error box.
+    void FormCreate();
+    void FormResize();
+    void LadeButtonClick();
+    void TheImageMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X, int Y);
+    void WandelButtonClick();
+    void FaEdChange();
+    void WasRadioClick();
+    void TheImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void PalImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void BMPButtonClick();
+    void SpeicherButtonClick();
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
+  private:
+    void BildLaden(const QString& pfad);
+    void BildZeigen();
+    void Konvertieren();
+    void PalettenStreifen(int n);
+    void BselNachWasRadio();
+    void SetPanel(int i, const QString& text) { staPanels_[std::size_t(i)]->setText(text); }
+    void Anordnen();
+    void MindestGroesseSetzen();
+
+    DateiDialoge& dialoge_;
+    std::array<QLabel*, 3> staPanels_{};
+    std::unique_ptr<CQuellSchreiber> schreiber_;
+};

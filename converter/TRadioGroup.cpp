@@ -1,0 +1,55 @@
+#include "TRadioGroup.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
+    : QGroupBox(caption, parent), spalten_(std::max(1, columns)) {
+    // Not exclusive in Qt's sense, so that no item may be selected; the group keeps it to one.
+    gruppe_.setExclusive(false);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* k = new QRadioButton(items[i], this);
+        k->setAutoExclusive(false);
+        gruppe_.addButton(k, i);
+        knoepfe_.push_back(k);
+    }
+    connect(&gruppe_, &QButtonGroup::idClicked, this, [this](int id) {
+        const bool anders = id != itemIndex_;
+        SetItemIndex(id);  // also re-checks an item clicked while selected
+        if (anders) emit Click();
+    });
+    TabStopSetzen();
+    Anordnen();
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+    if (index < -1 || index >= Count()) index = -1;
+    itemIndex_ = index;
+    for (int i = 0; i < Count(); ++i) knoepfe_[std::size_t(i)]->setChecked(i == index);
+    TabStopSetzen();
+}
+
+void TRadioGroup::TabStopSetzen() {
+    const int stopp = std::max(0, itemIndex_);
+    for (int i = 0; i < Count(); ++i)
+        knoepfe_[std::size_t(i)]->setFocusPolicy(i == stopp ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* e) {
+    QGroupBox::resizeEvent(e);
+    Anordnen();
+}
+
+// Items share the space below the caption: equal columns, equal rows, 8 pixels in from the left.
+void TRadioGroup::Anordnen() {
+    if (knoepfe_.empty()) return;
+    const int proSpalte = (Count() + spalten_ - 1) / spalten_;
+    const int textHoehe = QFontMetrics(font()).height();
+    const int breite = (width() - 10) / spalten_;
+    const int frei = std::max(0, height() - textHoehe - 5);
+    const int hoehe = frei / proSpalte;
+    const int oben = textHoehe + 1 + (frei % proSpalte) / 2;
+    for (int i = 0; i < Count(); ++i)
+        knoepfe_[std::size_t(i)]->setGeometry((i / proSpalte) * breite + 8, (i % proSpalte) * hoehe + oben,
+                                              breite, hoehe);
+}

@@ -1,0 +1,80 @@
+#include "FaroLauf.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+std::vector<std::string> FaroErgebnis::FehlerZeilen() const {
+    std::vector<std::string> zeilen;
+    std::istringstream s(Fehler);
+    for (std::string z; std::getline(s, z);) zeilen.push_back(z);
+    return zeilen;
+}
+
+FaroErgebnis FaroLaufen(const std::vector<std::string>& args, const std::string& ordner) {
+    std::string muster = (std::filesystem::temp_directory_path() / "faro-lauf-XXXXXX").string();
+    if (!mkdtemp(muster.data())) throw std::runtime_error("mkdtemp");
+    const std::string tmp = muster, aus = tmp + "/aus", fehler = tmp + "/fehler";
+    const std::string programm = std::filesystem::absolute(FARO_PROGRAMM).string();
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(programm.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&aktionen, 2, fehler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!ordner.empty()) posix_spawn_file_actions_addchdir_np(&aktionen, ordner.c_str());
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&aktionen);
+    if (rc != 0) throw std::runtime_error("faro startet nicht: " + programm);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    FaroErgebnis e;
+    e.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    e.Aus = DateiLesen(aus);
+    e.Fehler = DateiLesen(fehler);
+    std::filesystem::remove_all(tmp);
+    return e;
+}
+
+Zeilen ZeilenVon(const std::string& text) {
+    Zeilen z;
+    std::istringstream s(text);
+    for (std::string zeile; std::getline(s, zeile);) {
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        z.push_back(zeile);
+    }
+    return z;
+}
+
+Bitmap BildLesenQt(const std::string& pfad) {
+    const QImage bild(QString::fromStdString(pfad));
+    EXPECT_FALSE(bild.isNull()) << pfad;
+    return QImageAlsBitmap(bild);
+}
+
+Bitmap ZweiFarben() {
+    Bitmap b(6, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) b.SetPixel(x, y, x < 3 ? 0x0000F8 : 0xF80000);
+    b.SetPixel(1, 1, 0x00FC00);
+    return b;
+}
+
+void PngSchreiben(const Bitmap& b, const std::string& pfad) {
+    ASSERT_TRUE(BitmapAlsQImage(b).save(QString::fromStdString(pfad), "PNG")) << pfad;
+}

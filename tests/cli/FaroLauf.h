@@ -1,0 +1,37 @@
+// Shared by the command-line tests: running faro, fixtures, reading outputs.
+#pragma once
+
+#include <QImage>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BitmapBild.h"
+#include "Testdateien.h"
+
+struct FaroErgebnis {
+    int Status = -1;  // exit status; -1 when the process did not exit normally
+    std::string Aus, Fehler;
+    // The lines of standard error without their line ends.
+    std::vector<std::string> FehlerZeilen() const;
+};
+
+// Runs FARO_PROGRAMM with the arguments, in `ordner` when it is not empty.
+FaroErgebnis FaroLaufen(const std::vector<std::string>& args, const std::string& ordner = {});
+
+using Zeilen = std::vector<std::string>;
+
+// Lines without CR LF or LF.
+Zeilen ZeilenVon(const std::string& text);
+Bitmap BildLesenQt(const std::string& pfad);
+// Two colours, left half red, right half blue, with a green pixel at (1, 1).
+Bitmap ZweiFarben();
+void PngSchreiben(const Bitmap& b, const std::string& pfad);
+
+class FaroTest : public OrdnerTest {
+  protected:
+    std::string Datei(const std::string& name, const std::string& inhalt) {
+        DateiSchreiben(Pfad(name), inhalt);
+        return Pfad(name);
+    }
+};

@@ -1,0 +1,183 @@
+// faro run as a process on fixtures made in a temporary folder: the command line, reading C sources.
+#include <gtest/gtest.h>
+
+#include "../viewer/Beispiele.h"
+#include "BmpSpeichern.h"
+#include "Convert.h"
+#include "FaroLauf.h"
+#include "JpegSchreiber.h"
+
+namespace {
+
+// ---- help, version, usage errors
+
+TEST_F(FaroTest, HelpAndVersion) {
+    const auto hilfe = FaroLaufen({"--help"});
+    EXPECT_EQ(hilfe.Status, 0);
+    for (const char* befehl : {"convert", "decode", "info", "pixels"})
+        EXPECT_NE(hilfe.Aus.find(std::string("  ") + befehl), std::string::npos) << befehl;
+    EXPECT_TRUE(hilfe.Fehler.empty());
+
+    for (const char* befehl : {"convert", "decode", "info", "pixels"}) {
+        const auto h = FaroLaufen({befehl, "--help"});
+        EXPECT_EQ(h.Status, 0) << befehl;
+        EXPECT_EQ(h.Aus.rfind(std::string("Aufruf: faro ") + befehl, 0), 0u) << h.Aus;
+        EXPECT_EQ(FaroLaufen({"help", befehl}).Aus, h.Aus);
+    }
+    const auto v = FaroLaufen({"--version"});
+    EXPECT_EQ(v.Status, 0);
+    EXPECT_EQ(v.Aus, std::string("faro ") + FARO_VERSION + "\n");
+}
+
+TEST_F(FaroTest, UsageErrorsExitTwoWithOneLine) {
+    const std::string ordner = Pfad("");
+    const std::string datei = Datei("keinordner.c", "x");
+    const struct {
+        Zeilen args;
+        const char* meldung;
+    } faelle[] = {
+        {{}, "faro: kein Befehl angegeben"},
+        {{"frob"}, "faro: unbekannter Befehl \"frob\""},
+        {{"--frob"}, "faro: unbekannte Option \"--frob\""},
+        {{"convert"}, "faro: convert: kein Bild angegeben"},
+        {{"convert", "a.png", "--frob"}, "faro: convert: unbekannte Option \"--frob\""},
+        {{"convert", "a.png", "-x"}, "faro: convert: unbekannte Option \"-x\""},
+        {{"convert", "a.png", "--colors"}, "faro: convert: --colors braucht einen Wert"},
+        {{"convert", "a.png", "--colors", "2"},
+         "faro: convert: --colors erwartet eine Zahl von 3 bis 255, nicht \"2\""},
+        {{"convert", "a.png", "--colors=256"}, "faro: convert: --colors erwartet eine Zahl von 3 bis 255"},
+        {{"convert", "a.png", "--colors", "4a"}, "faro: convert: --colors erwartet"},
+        {{"convert", "a.png", "--format", "plain"},
+         "faro: convert: --format erwartet compressed, plain8 oder plain16"},
+        {{"convert", "a.png", "--hollow", "1;2"},
+         "faro: convert: --hollow erwartet default, none, X,Y oder #RRGGBB"},
+        {{"convert", "a.png", "--hollow", "#12345"}, "faro: convert: --hollow erwartet"},
+        {{"convert", "a.png", "--hollow", "#12345G"}, "faro: convert: --hollow erwartet"},
+        {{"convert", "a.png", "--hollow", "-1,2"}, "faro: convert: --hollow erwartet"},
+        {{"convert", "a.png", "b.png", "--name", "x"},
+         "faro: convert: --name gilt nur für ein einzelnes Bild"},
+        {{"convert", "a.png", "b.png", "-o", datei},
+         "faro: convert: bei mehreren Bildern muss -o ein vorhandener Ordner sein"},
+        {{"convert", "a.png", "b.png", "-o", ordner, "--bmp", datei},
+         "faro: convert: bei mehreren Bildern muss --bmp"},
+        {{"decode", "x.c"}, "faro: decode: -o fehlt"},
+        {{"decode", "x.c", "-o", "x.jpg"}, "faro: decode: -o muss auf .png oder .bmp enden"},
+        {{"decode", "x.c", "--colors", "48", "-o", "x.png"}, "faro: decode: unbekannte Option \"--colors\""},
+        {{"info"}, "faro: info: keine C-Quelle angegeben"},
+        {{"pixels", "a.c", "b.c"}, "faro: pixels: genau eine C-Quelle erwartet"},
+    };
+    for (const auto& f : faelle) {
+        const auto e = FaroLaufen(f.args, ordner_.string());
+        std::string was;
+        for (const auto& a : f.args) was += a + " ";
+        EXPECT_EQ(e.Status, 2) << was;
+        ASSERT_EQ(e.FehlerZeilen().size(), 1u) << was << "\n" << e.Fehler;
+        EXPECT_EQ(e.Fehler.rfind(f.meldung, 0), 0u) << was << "\n" << e.Fehler;
+        EXPECT_TRUE(e.Aus.empty()) << was;
+    }
+    // Nothing was made in the folder.
+    EXPECT_EQ(Inhalt(), Zeilen{"keinordner.c"});
+}
+
+// ---- info, pixels, decode on the worked examples
+
+TEST_F(FaroTest, InfoShowsHeaderPaletteAndMessage) {
+    const auto e = FaroLaufen({"info", Datei("img.c", beispiel::kCompressed)});
+    EXPECT_EQ(e.Status, 0) << e.Fehler;
+    EXPECT_EQ(ZeilenVon(e.Aus), (Zeilen{
+                                    "Format-ID: 0x0305",
+                                    "Variante: compressed (mit Laufcodes)",
+                                    "K: 5",
+                                    "Code-Breite: 3 Bit",
+                                    "hollow: 0xF81F",
+                                    "dX: 4",
+                                    "dY: 2",
+                                    "Palettenlaenge: 5",
+                                    "Palette:",
+                                    "  0: 0x001F R: 248 G: 0 B: 0",
+                                    "  1: 0x07E0 R: 0 G: 252 B: 0",
+                                    "  2: 0xF800 R: 0 G: 0 B: 248",
+                                    "  3: 0xFFFF R: 248 G: 252 B: 248",
+                                    "  4: 0x0841 R: 8 G: 8 B: 8",
+                                    "Meldung: gelesene Zeilen: 15 Palette: 5 Einträge",
+                                }));
+
+    const auto p8 = FaroLaufen({"info", Datei("p8.c", beispiel::kPlain8)});
+    EXPECT_EQ(ZeilenVon(p8.Aus)[1], "Variante: plain 8 (ohne Laufcodes; so auch compressed ohne Läufe)");
+
+    const auto p16 = FaroLaufen({"info", Datei("bild.c", beispiel::kPlain16)});
+    EXPECT_EQ(p16.Status, 0);
+    const Zeilen z = ZeilenVon(p16.Aus);
+    ASSERT_EQ(z.size(), 13u) << p16.Aus;
+    EXPECT_EQ(z[0], "Format-ID: 0x0000");
+    EXPECT_EQ(z[1], "Variante: plain 16 Bit");
+    EXPECT_EQ(z[2], "K: 3 (gezählte Farben)");
+    EXPECT_EQ(z[7], "Palettenlaenge: 3");
+    EXPECT_EQ(z[9], "  0: 0xF81F R: 248 G: 0 B: 248");
+    EXPECT_EQ(z[11], "  2: 0x51A2 R: 16 G: 52 B: 80");
+    EXPECT_EQ(z[12], "Meldung: gelesene Zeilen: 6 Palette: 3 Einträge");
+}
+
+TEST_F(FaroTest, PixelsListsEveryPixelAsTheViewer) {
+    const auto e = FaroLaufen({"pixels", Datei("img.c", beispiel::kCompressed)});
+    EXPECT_EQ(e.Status, 0);
+    EXPECT_EQ(ZeilenVon(e.Aus), (Zeilen{"0:0 = 0", "1:0 = 0", "2:0 = 0", "3:0 = 0", "0:1 = 0", "1:1 = 1",
+                                        "2:1 = 1", "3:1 = 2"}));
+    EXPECT_EQ(e.Fehler, "gelesene Zeilen: 15 Palette: 5 Einträge\n");
+
+    const auto p16 = FaroLaufen({"pixels", Datei("bild.c", beispiel::kPlain16)});
+    EXPECT_EQ(ZeilenVon(p16.Aus), (Zeilen{"0:0 = H", "1:0 = 0", "2:0 = 0", "3:0 = 0", "4:0 = 0"}));
+}
+
+TEST_F(FaroTest, DecodeDrawsTheWordsAtOneToOne) {
+    const struct {
+        std::string quelle;
+        int w, h;
+        std::vector<std::uint16_t> worte;
+    } faelle[] = {
+        {beispiel::kCompressed, 4, 2, {0x001F, 0x001F, 0x001F, 0x001F, 0x001F, 0x07E0, 0x07E0, 0xF800}},
+        {beispiel::kPlain16, 5, 1, {0xF81F, 0xFFFF, 0x0000, 0x51A2, 0xFFFF}},
+    };
+    for (const auto& f : faelle) {
+        const std::string quelle = Datei("q.c", f.quelle);
+        for (const char* name : {"aus.png", "aus.bmp", "AUS.PNG"}) {
+            const auto e = FaroLaufen({"decode", quelle, "-o", Pfad(name)});
+            ASSERT_EQ(e.Status, 0) << e.Fehler;
+            const Bitmap b = BildLesenQt(Pfad(name));
+            ASSERT_EQ(b.Width(), f.w);
+            ASSERT_EQ(b.Height(), f.h);
+            for (int i = 0; i < f.w * f.h; ++i)
+                EXPECT_EQ(b.Pixel(i % f.w, i / f.w), ColorWordToColor(f.worte[std::size_t(i)]))
+                    << name << " " << i;
+        }
+    }
+}
+
+// ---- reader complaints and bad files
+
+TEST_F(FaroTest, ReaderComplaintExitsOneAndDecodeWritesNothing) {
+    std::string quelle = beispiel::kCompressed;
+    quelle.replace(quelle.find("  5,  /* Palettenlaenge */"), 3, "  6");
+    const std::string pfad = Datei("kurz.c", quelle);
+    const std::string klage = "es fehlt Palettenende: Zeile 14 lautet :  0x1238, 0x0001};";
+
+    const auto info = FaroLaufen({"info", pfad});
+    EXPECT_EQ(info.Status, 1);
+    EXPECT_EQ(ZeilenVon(info.Aus).back(), "Meldung: " + klage);
+    EXPECT_EQ(info.Fehler, "faro: " + pfad + ": " + klage + "\n");
+
+    const auto pixels = FaroLaufen({"pixels", pfad});
+    EXPECT_EQ(pixels.Status, 1);
+    EXPECT_EQ(ZeilenVon(pixels.Aus).size(), 8u);  // what was read is still listed
+    EXPECT_EQ(pixels.Fehler, "faro: " + pfad + ": " + klage + "\n");
+
+    // An earlier output stays whole.
+    const std::string ziel = Datei("alt.png", "alt");
+    const auto decode = FaroLaufen({"decode", pfad, "-o", ziel});
+    EXPECT_EQ(decode.Status, 1);
+    EXPECT_EQ(decode.Fehler, "faro: " + pfad + ": " + klage + "\n");
+    EXPECT_EQ(DateiLesen(ziel), "alt");
+    EXPECT_EQ(Inhalt(), (Zeilen{"alt.png", "kurz.c"}));
+}
+
+}  // namespace
