@@ -1,8 +1,12 @@
 #include "Bitmap.h"
 
+#include <sys/mman.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 int Dist2(TColor a, TColor b) {
@@ -17,9 +21,54 @@ bool Indexed(PixelFormat f) {
 }
 }  // namespace
 
-Bitmap::Bitmap(int width, int height, PixelFormat format) : format_(format) {
+Bitmap::Bitmap(int width, int height, PixelFormat format, Inhalt inhalt) : format_(format) {
     palette_ = StandardPalette(format);
-    SetSize(width, height);
+    if (inhalt == Inhalt::Weiss) {
+        SetSize(width, height);
+        return;
+    }
+    CheckSize(width, height);
+    stride_ = StrideFor(width, format);
+    data_ = Allocate(stride_ * std::size_t(height));
+    width_ = width;
+    height_ = height;
+}
+
+Bitmap::Bitmap(const Bitmap& other)
+    : width_(other.width_),
+      height_(other.height_),
+      format_(other.format_),
+      stride_(other.stride_),
+      data_(Allocate(other.ByteCount())),
+      palette_(other.palette_) {
+    if (other.ByteCount()) std::memcpy(data_.get(), other.data_.get(), other.ByteCount());
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+    if (this != &other) {
+        Bitmap copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Bitmap::Speicher Bitmap::Allocate(std::size_t bytes) {
+    // Every caller writes all bytes it hands out, so the memory is not cleared twice.
+    // Large pictures ask for huge pages: first touching 36 MB in 4 KiB pages costs as much as a fast decode.
+    constexpr std::size_t kGross = std::size_t(2) << 20;
+    void* p = nullptr;
+    if (bytes >= 2 * kGross) {
+        p = std::aligned_alloc(kGross, (bytes + kGross - 1) / kGross * kGross);
+        if (p) madvise(p, bytes, MADV_HUGEPAGE);
+    } else {
+        p = std::malloc(bytes ? bytes : 1);
+    }
+    if (!p) throw std::bad_alloc();
+    return Speicher(static_cast<std::uint8_t*>(p));
+}
+
+void Bitmap::Freigabe::operator()(std::uint8_t* p) const {
+    std::free(p);
 }
 
 std::size_t Bitmap::StrideFor(int width, PixelFormat format) {
@@ -139,14 +188,22 @@ void Bitmap::FillWhite(int fromX, int fromY) {
 
 void Bitmap::SetSize(int width, int height) {
     CheckSize(width, height);
-    if (width == width_ && height == height_ && !data_.empty()) return;
+    if (width == width_ && height == height_ && data_) return;
     const std::size_t stride = StrideFor(width, format_);
-    std::vector<std::uint8_t> data(stride * std::size_t(height));
+    Speicher data = Allocate(stride * std::size_t(height));
     const int keepW = std::min(width, width_), keepH = std::min(height, height_);
     const std::size_t keepBytes = (std::size_t(keepW) * std::size_t(format_) + 7) / 8;
-    for (int y = 0; y < keepH; ++y)
-        std::memcpy(data.data() + std::size_t(y) * stride, ScanLine(y), keepBytes);
-    data_.swap(data);
+    const std::size_t usedBytes = (std::size_t(width) * std::size_t(format_) + 7) / 8;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = data.get() + std::size_t(y) * stride;
+        const std::size_t kept = y < keepH ? keepBytes : 0;
+        if (kept) std::memcpy(row, ScanLine(y), kept);
+        // Indexed rows get their new pixels one by one below, which needs defined bytes; padding is zero.
+        const std::size_t from =
+            format_ == PixelFormat::pf24bit || format_ == PixelFormat::pf32bit ? usedBytes : kept;
+        std::memset(row + from, 0, stride - from);
+    }
+    data_ = std::move(data);
     stride_ = stride;
     width_ = width;
     height_ = height;
@@ -162,7 +219,8 @@ void Bitmap::SetPixelFormat(PixelFormat format, Umwandlung wie) {
     neu.width_ = width_;
     neu.height_ = height_;
     neu.stride_ = StrideFor(width_, format);
-    neu.data_.assign(neu.stride_ * std::size_t(height_), 0);
+    neu.data_ = Allocate(neu.ByteCount());
+    std::memset(neu.data_.get(), 0, neu.ByteCount());
     if (wie == Umwandlung::Konvertieren) {
         if (!Indexed(format)) {
             const std::size_t bpp = format == PixelFormat::pf24bit ? 3 : 4;

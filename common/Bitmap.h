@@ -7,8 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 #include "Convert.h"
 
@@ -27,8 +27,15 @@ class Bitmap {
     // Largest picture accepted: 2^28 pixels (a 16384 x 16384 picture), about 1 GiB at 32 bit.
     static constexpr std::int64_t kMaxPixel = std::int64_t(1) << 28;
 
+    // Undefiniert leaves the pixels unset, for readers that write every row at once.
+    enum class Inhalt { Weiss, Undefiniert };
+
     Bitmap() = default;
-    Bitmap(int width, int height, PixelFormat format = PixelFormat::pf24bit);
+    Bitmap(int width, int height, PixelFormat format = PixelFormat::pf24bit, Inhalt inhalt = Inhalt::Weiss);
+    Bitmap(const Bitmap& other);
+    Bitmap& operator=(const Bitmap& other);
+    Bitmap(Bitmap&&) noexcept = default;
+    Bitmap& operator=(Bitmap&&) noexcept = default;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -37,8 +44,8 @@ class Bitmap {
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
     std::size_t RowBytes() const { return stride_; }
 
-    std::uint8_t* ScanLine(int y) { return data_.data() + std::size_t(y) * stride_; }
-    const std::uint8_t* ScanLine(int y) const { return data_.data() + std::size_t(y) * stride_; }
+    std::uint8_t* ScanLine(int y) { return data_.get() + std::size_t(y) * stride_; }
+    const std::uint8_t* ScanLine(int y) const { return data_.get() + std::size_t(y) * stride_; }
 
     // Resizing keeps the top-left pixels; new area is white (indexed: the entry nearest white).
     void SetSize(int width, int height);
@@ -60,13 +67,21 @@ class Bitmap {
     // Makes this bitmap a copy of src (size, format, palette, pixels).
     void Assign(const Bitmap& src) { *this = src; }
 
+    std::size_t ByteCount() const { return stride_ * std::size_t(height_); }
+
     static Palette StandardPalette(PixelFormat format);
     // The entry of the palette's first `count` entries nearest to c (plain squared distance, lowest on ties).
     static int NearestEntry(const Palette& palette, int count, TColor c);
 
   private:
+    struct Freigabe {
+        void operator()(std::uint8_t* p) const;
+    };
+    using Speicher = std::unique_ptr<std::uint8_t[], Freigabe>;
+
     static std::size_t StrideFor(int width, PixelFormat format);
     static void CheckSize(int width, int height);
+    static Speicher Allocate(std::size_t bytes);
     int EntryCount() const;
     int Index(int x, int y) const;
     void SetIndex(int x, int y, int index);
@@ -76,6 +91,6 @@ class Bitmap {
     int height_ = 0;
     PixelFormat format_ = PixelFormat::pf24bit;
     std::size_t stride_ = 0;
-    std::vector<std::uint8_t> data_;
+    Speicher data_;  // stride_ * height_ bytes, not value-initialised
     Palette palette_ = StandardPalette(PixelFormat::pf8bit);
 };

@@ -1,8 +1,13 @@
 #include "CQuellSchreiber.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Ansi.h"
 #include "Convert.h"
@@ -109,6 +114,21 @@ const char* ZuGross(const Bitmap& bmp) {
     return nullptr;
 }
 
+// Bit i set: position q + i starts a new run, its index differs from the one before (q >= 1).
+inline std::uint64_t LaufAnfaenge(const std::uint8_t* ix, std::size_t q) {
+    std::uint64_t maske = 0;
+#if defined(__SSE2__)
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i jetzt = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ix + q + i));
+        const __m128i vorher = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ix + q + i - 1));
+        maske |= std::uint64_t(std::uint16_t(~_mm_movemask_epi8(_mm_cmpeq_epi8(jetzt, vorher)))) << i;
+    }
+#else
+    for (int i = 0; i < 64; ++i) maske |= std::uint64_t(ix[q + i] != ix[q + i - 1]) << i;
+#endif
+    return maske;
+}
+
 }  // namespace
 
 CQuellSchreiber::CQuellSchreiber()
@@ -121,13 +141,10 @@ void CQuellSchreiber::PufferLeeren() {
     AusLaenge = 0;
 }
 
-void CQuellSchreiber::ByteSchreiben(std::uint8_t b) {
-    AusPuffer[AusLaenge++] = b;
-    if (AusLaenge == kPufferGroesse) PufferLeeren();
-}
-
-// The same bytes as ByteSchreiben for each one, and the same full blocks.
-void CQuellSchreiber::TextSchreiben(const char* s, std::size_t laenge) {
+// Bytes through AusPuffer, which goes to the file in full blocks of its size and a rest at the end: the
+// same bytes and blocks as one byte at a time.
+void CQuellSchreiber::ByteSchreiben(const void* daten, std::size_t laenge) {
+    auto s = static_cast<const std::uint8_t*>(daten);
     while (laenge > 0) {
         const std::size_t k = std::min(laenge, std::size_t(kPufferGroesse - AusLaenge));
         std::memcpy(AusPuffer.get() + AusLaenge, s, k);
@@ -189,12 +206,12 @@ void CQuellSchreiber::PixelWorteSchreiben(const Bitmap& ZielBmp) {
             Hex4(q + 2, wort);
             q[6] = ',';
             if (++spalte == 8) {
-                TextSchreiben(zeile, sizeof zeile);
+                ByteSchreiben(zeile, sizeof zeile);
                 spalte = 0;
             }
         }
     }
-    TextSchreiben(zeile, std::size_t(spalte) * 7);
+    ByteSchreiben(zeile, std::size_t(spalte) * 7);
     // Bitmap caps a picture at 2^28 pixels, so the count stays within 32 bits.
     ByteSumme += int(2 * std::int64_t(w) * h);
 }
@@ -268,63 +285,106 @@ void CQuellSchreiber::IndizesBestimmen(const Bitmap& ZielBmp, const TColor* T) {
     *aus = 0;  // the extra index after the last pixel
 }
 
-void CQuellSchreiber::CodeSchreiben(std::uint8_t v) {
-    const std::uint32_t code = std::uint32_t(v) & std::uint32_t(CodeMaske);
-    BitSpeicher |= code << BitZahl;
-    BitZahl += CodeBits;
-    while (BitZahl >= 8) {
-        ZeilenPuffer[ZeilenLaenge++] = std::uint8_t(BitSpeicher);
-        BitSpeicher >>= 8;
-        BitZahl -= 8;
-        ++ByteSumme;
-        if (ZeilenLaenge == 16) {
-            ZeileSchreiben();
-            ZeilenLaenge = 0;
+// Packs codes of CodeBits bits, least significant bit first: the bits gather in a 64-bit word, the completed
+// bytes join the pending ones of ZeilenPuffer, every 16 of them make a line, and what is left stays in
+// ZeilenPuffer, with fewer than 8 bits in BitSpeicher.
+void CQuellSchreiber::CodeSchreiben(const std::uint8_t* codes, std::size_t n) {
+    while (n > 0) {
+        const std::size_t teil = std::min(n, kCodeBlock);
+        std::uint8_t strom[16 + kCodeBlock + 8];
+        std::memcpy(strom, ZeilenPuffer, std::size_t(ZeilenLaenge));
+        std::uint8_t* q = strom + ZeilenLaenge;
+        std::uint64_t bits = BitSpeicher;
+        int zahl = BitZahl;
+        const int breite = CodeBits;
+        const std::uint64_t maske = std::uint64_t(CodeMaske) & 0xFF;
+        for (std::size_t i = 0; i < teil; ++i) {
+            bits |= (codes[i] & maske) << zahl;
+            zahl += breite;
+            if (zahl >= 32) {
+                q[0] = std::uint8_t(bits), q[1] = std::uint8_t(bits >> 8);
+                q[2] = std::uint8_t(bits >> 16), q[3] = std::uint8_t(bits >> 24);
+                q += 4;
+                bits >>= 32;
+                zahl -= 32;
+            }
         }
+        for (; zahl >= 8; zahl -= 8, bits >>= 8) *q++ = std::uint8_t(bits);
+        BitSpeicher = std::uint32_t(bits);
+        BitZahl = zahl;
+        const std::size_t laenge = std::size_t(q - strom);
+        ByteSumme += int(laenge - std::size_t(ZeilenLaenge));
+        const std::size_t voll = laenge / 16 * 16;
+        for (std::size_t k = 0; k < voll; k += 16) ZeileSchreiben(strom + k);
+        ZeilenLaenge = int(laenge - voll);
+        std::memcpy(ZeilenPuffer, strom + voll, std::size_t(ZeilenLaenge));
+        codes += teil;
+        n -= teil;
     }
 }
 
 void CQuellSchreiber::LaeufeKodieren(std::int64_t P, int K, bool runs) {
     const std::uint8_t* ix = IndexPuffer.get();
+    const std::size_t anzahl = std::size_t(P) + 1;
     if (!runs) {
-        for (std::int64_t n = 0; n <= P; ++n) CodeSchreiben(ix[n]);
+        CodeSchreiben(ix, anzahl);
         return;
     }
-    // c - (K - 1) repeats of p are pending; p starts unlike the first index.
-    int c = K - 1;
-    std::uint8_t p = ix[0] == 0 ? 1 : 0;
-    auto wiederholungen = [&] { CodeSchreiben(c == K ? p : std::uint8_t(c)); };
-    for (std::int64_t n = 0; n <= P; ++n) {
-        const std::uint8_t x = ix[n];
-        if (x == p) {
-            if (++c >= CodeMaske) {
-                wiederholungen();
-                c = K - 1;
+    // The encoder counts the repeats of the previous index p in c, writes a run code whenever c reaches M
+    // and the pending rest when a new index comes; p starts unlike the first index. Over a whole run of
+    // equal indices that gives: the literal, one code M per M - K + 1 repeats (the literal again when
+    // M = K), then the rest of r repeats: nothing for 0, the literal for 1, code K - 1 + r otherwise.
+    // Working run by run, found 64 positions at a time, is what makes this fast on photos.
+    const int M = CodeMaske;
+    const std::size_t R = std::size_t(M - K + 1);
+    std::uint8_t codes[kCodeBlock];
+    std::size_t k = 0;
+    auto lauf = [&](std::size_t anfang, std::size_t ende) {
+        const std::uint8_t v = ix[anfang];
+        std::size_t rest = ende - anfang - 1;
+        codes[k++] = v;
+        if (rest >= R) {
+            const std::uint8_t voll = M == K ? v : std::uint8_t(M);
+            for (std::size_t n = rest / R; n > 0;) {
+                if (k == kCodeBlock) CodeSchreiben(codes, std::exchange(k, 0));
+                const std::size_t teil = std::min(n, kCodeBlock - k);
+                std::memset(codes + k, voll, teil);
+                k += teil;
+                n -= teil;
             }
-        } else {
-            if (c > K - 1) {
-                wiederholungen();
-                c = K - 1;
-            }
-            CodeSchreiben(x);
-            p = x;
+            rest %= R;
+            if (k == kCodeBlock) CodeSchreiben(codes, std::exchange(k, 0));
         }
-    }
-    if (c > K - 1) wiederholungen();
+        const int r = int(rest), code = K - 1 + r;
+        codes[k] = std::uint8_t(code ^ ((code ^ v) & -int(r == 1)));  // a mask: the compiler would branch
+        k += r != 0;
+        if (k > kCodeBlock - 2) CodeSchreiben(codes, std::exchange(k, 0));
+    };
+    std::size_t anfang = 0, q = 1;
+    for (; q + 64 <= anzahl; q += 64)
+        for (std::uint64_t neu = LaufAnfaenge(ix, q); neu != 0; neu &= neu - 1) {
+            const std::size_t t = q + std::size_t(std::countr_zero(neu));
+            lauf(anfang, t);
+            anfang = t;
+        }
+    for (; q < anzahl; ++q)
+        if (ix[q] != ix[q - 1]) lauf(std::exchange(anfang, q), q);
+    lauf(anfang, anzahl);
+    CodeSchreiben(codes, k);
 }
 
 // A full line: two spaces, eight words each followed by ", ", CR LF.
-void CQuellSchreiber::ZeileSchreiben() {
+void CQuellSchreiber::ZeileSchreiben(const std::uint8_t* bytes) {
     char zeile[68];
-    char* q = zeile;
-    *q++ = ' ', *q++ = ' ';
-    for (int k = 0; k < 16; k += 2) {
-        *q++ = '0', *q++ = 'x';
-        q = Hex4(q, unsigned(ZeilenPuffer[k]) | unsigned(ZeilenPuffer[k + 1]) << 8);
-        *q++ = ',', *q++ = ' ';
+    zeile[0] = ' ', zeile[1] = ' ';
+    for (int k = 0; k < 8; ++k) {
+        char* q = zeile + 2 + 8 * k;
+        q[0] = '0', q[1] = 'x';
+        Hex4(q + 2, unsigned(bytes[2 * k]) | unsigned(bytes[2 * k + 1]) << 8);
+        q[6] = ',', q[7] = ' ';
     }
-    *q++ = '\r', *q++ = '\n';
-    TextSchreiben(zeile, sizeof zeile);
+    zeile[66] = '\r', zeile[67] = '\n';
+    ByteSchreiben(zeile, sizeof zeile);
 }
 
 void CQuellSchreiber::CodesAbschliessen() {
@@ -340,7 +400,7 @@ void CQuellSchreiber::CodesAbschliessen() {
             *q++ = '0', *q++ = 'x';
             q = Hex4(q, unsigned(ZeilenPuffer[k]) | unsigned(ZeilenPuffer[k + 1]) << 8);
         }
-        TextSchreiben(zeile, std::size_t(q - zeile));
+        ByteSchreiben(zeile, std::size_t(q - zeile));
         ZeilenLaenge = 0;
     }
     BitSpeicher = 0, BitZahl = 0;

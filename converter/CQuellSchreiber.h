@@ -38,15 +38,17 @@ class CQuellSchreiber {
                                        std::uint16_t hollowWort, const std::string& cName);
 
   private:
+    static constexpr std::size_t kCodeBlock = 8192;  // codes packed per step
+
     void KopfSchreiben(int n, const Bitmap& ZielBmp, std::uint16_t hollowWort, const std::string& cName);
-    void ByteSchreiben(std::uint8_t b);
-    void TextSchreiben(const char* s, std::size_t laenge);
-    void TextSchreiben(const std::string& s) { TextSchreiben(s.data(), s.size()); }
-    void CodeSchreiben(std::uint8_t v);
+    // Block forms: each call stands for as many single-byte or single-code calls.
+    void ByteSchreiben(const void* daten, std::size_t laenge);
+    void TextSchreiben(const std::string& s) { ByteSchreiben(s.data(), s.size()); }
+    void CodeSchreiben(const std::uint8_t* codes, std::size_t n);
     void CodesAbschliessen();
 
     void PufferLeeren();  // writes the first AusLaenge bytes of AusPuffer to AusDatei
-    void ZeileSchreiben();
+    void ZeileSchreiben(const std::uint8_t* bytes);
     void IndizesBestimmen(const Bitmap& ZielBmp, const TColor* T);
     void LaeufeKodieren(std::int64_t P, int K, bool runs);
     void PixelWorteSchreiben(const Bitmap& ZielBmp);

@@ -51,7 +51,9 @@ DateiZeiger Oeffnen(const std::string& pfad) {
 void DateiPruefen(const std::string& pfad) {
     DateiZeiger f = Oeffnen(pfad);
     if (!f) throw BildFehler(BildFehlerText(pfad, std::strerror(errno)));
-    if (std::fgetc(f.get()) == EOF) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));
+    if (std::fgetc(f.get()) == EOF)
+        throw BildFehler(
+            BildFehlerText(pfad, std::ferror(f.get()) ? std::strerror(errno) : "die Datei ist leer"));
 }
 
 std::int64_t Le(const unsigned char* p, int bytes) {
@@ -74,6 +76,7 @@ void BmpKopfPruefen(const std::string& pfad) {
     const std::int64_t breite = alt ? Le(k + 18, 2) : Le(k + 18, 4);
     const std::int64_t hoehe = std::abs(alt ? Le(k + 20, 2) : Le(k + 22, 4));
     const std::int64_t bits = alt ? Le(k + 24, 2) : Le(k + 28, 2);
+    if (breite < 0) throw BildFehler(BildFehlerText(pfad, "der Kopf der Datei ist falsch"));
     GroessePruefen(pfad, breite, hoehe);
     unsigned char c[4] = {};
     const std::int64_t kompression = alt || std::fread(c, 1, 4, f.get()) != 4 ? 0 : Le(c, 4);

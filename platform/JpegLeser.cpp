@@ -102,7 +102,8 @@ Bitmap JpegLesen(const std::string& pfad) {
     d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
 
     if (!Starten(&d.cinfo, &d.fehler)) throw fehlschlag();
-    Bitmap bild(int(d.cinfo.output_width), int(d.cinfo.output_height), PixelFormat::pf24bit);
+    Bitmap bild(int(d.cinfo.output_width), int(d.cinfo.output_height), PixelFormat::pf24bit,
+                Bitmap::Inhalt::Undefiniert);
     std::vector<JSAMPROW> zeilen(d.cinfo.output_height);
     for (JDIMENSION y = 0; y < d.cinfo.output_height; ++y) zeilen[y] = bild.ScanLine(int(y));
 

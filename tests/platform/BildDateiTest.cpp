@@ -61,6 +61,26 @@ std::string BmpKopf(std::int32_t w, std::int32_t h) {
     return s;
 }
 
+std::uint32_t Crc32(const char* p, std::size_t n) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        crc ^= std::uint8_t(p[i]);
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// Sets the size in a PNG's header chunk, with its checksum.
+std::string PngGroesse(std::string png, std::uint32_t w, std::uint32_t h) {
+    const auto be = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = char(v >> (24 - 8 * i));
+    };
+    be(16, w);
+    be(20, h);
+    be(29, Crc32(png.data() + 12, 17));
+    return png;
+}
+
 // Sets the size in a JPEG's frame header (SOF0 or SOF2).
 std::string JpegGroesse(std::string jpeg, int w, int h) {
     for (std::size_t i = 2; i + 9 < jpeg.size(); ++i)
@@ -97,7 +117,7 @@ TEST_F(BildDateiTest, ReadsEveryKindAndRecognisesItByContent) {
         std::function<void(const std::string&)> anlegen;
     };
     const Fall genau[] = {
-        {"bild.bmp", BildArt::Bmp, [&](const std::string& p) { Ablegen(verlaufQt, p, "bmp"); }},
+        {"Straße.bmp", BildArt::Bmp, [&](const std::string& p) { Ablegen(verlaufQt, p, "bmp"); }},
         {"bild.png", BildArt::Png, [&](const std::string& p) { Ablegen(verlaufQt, p, "png"); }},
         {"bild.ico", BildArt::Ikone,
          [&](const std::string& p) { Ablegen(verlaufQt.convertToFormat(QImage::Format_ARGB32), p, "ico"); }},
@@ -116,7 +136,7 @@ TEST_F(BildDateiTest, ReadsEveryKindAndRecognisesItByContent) {
     const struct {
         const char* name;
         JpegOptionen optionen;
-    } jpegs[] = {{"farbe.jpg", {90, false, FR::Farbe}},
+    } jpegs[] = {{"Bäume.jpg", {90, false, FR::Farbe}},
                  {"progressiv.jpg", {90, true, FR::Farbe}},
                  {"grau.jpg", {90, false, FR::Grau}},
                  {"cmyk.jpg", {95, false, FR::Cmyk}}};
@@ -223,6 +243,8 @@ TEST_F(BildDateiTest, OpaquePictureReplacesTheBitmapWhole) {
 
 TEST_F(BildDateiTest, HugeHeaderIsRefusedBeforeReading) {
     DateiSchreiben(Pfad("riesig.bmp"), BmpKopf(100000, 100000));
+    Ablegen(BitmapAlsQImage(Verlauf(8, 8)), Pfad("klein.png"), "png");
+    DateiSchreiben(Pfad("riesig.png"), PngGroesse(DateiLesen(Pfad("klein.png")), 100000, 100000));
     JpegSchreiben(Bloecke(16, 16), Pfad("klein.jpg"));
     JpegSchreiben(Bloecke(16, 16), Pfad("klein-p.jpg"), {90, true, JpegOptionen::Farbraum::Farbe});
     DateiSchreiben(Pfad("riesig.jpg"), JpegGroesse(DateiLesen(Pfad("klein.jpg")), 60000, 60000));

@@ -143,27 +143,26 @@ std::vector<int> Expandieren(const std::vector<int>& codes, int K, std::size_t P
     return aus;
 }
 
-// Encodes runs as whole runs: a literal, then codes of the largest run, then the rest.
+// The encoder position by position: c - (K - 1) repeats of p pending, p unlike the first index at the start.
 std::vector<int> ReferenzCodes(std::vector<std::uint8_t> ix, int K, int b, bool runs) {
     ix.push_back(0);
     const int M = (1 << b) - 1;
     if (b == 8) runs = false;
-    std::vector<int> c;
-    for (std::size_t i = 0; i < ix.size();) {
-        std::size_t j = i;
-        while (j < ix.size() && ix[j] == ix[i]) ++j;
-        c.push_back(ix[i]);
-        std::size_t rest = j - i - 1;
-        if (!runs || M == K) {
-            c.insert(c.end(), rest, ix[i]);
+    std::vector<int> codes;
+    int c = K - 1, p = ix[0] == 0 ? 1 : 0;
+    auto wiederholungen = [&] { codes.push_back(c == K ? p : c); };
+    for (int x : ix) {
+        if (!runs) {
+            codes.push_back(x);
+        } else if (x == p) {
+            if (++c >= M) wiederholungen(), c = K - 1;
         } else {
-            for (; rest >= std::size_t(M - K + 1); rest -= M - K + 1) c.push_back(M);
-            if (rest == 1) c.push_back(ix[i]);
-            if (rest >= 2) c.push_back(K - 1 + int(rest));
+            if (c > K - 1) wiederholungen(), c = K - 1;
+            codes.push_back(p = x);
         }
-        i = j;
     }
-    return c;
+    if (c > K - 1) wiederholungen();
+    return codes;
 }
 
 int BreiteFuer(int K) {
@@ -361,7 +360,7 @@ TEST_F(Schreiber, RunEncoderCases) {
 TEST_F(Schreiber, StreamsDecodeToThePixelsAndMatchWholeRunEncoding) {
     const int farbZahlen[] = {3, 4, 5, 6, 7, 16, 31, 48, 100, 127, 128, 200, 240, 255};
     for (int K : farbZahlen) {
-        const int b = BreiteFuer(K), w = 37, h = 23;
+        const int b = BreiteFuer(K), w = 203, h = 61;  // more positions than the encoder takes per step
         const auto ix = Zufallsindizes(std::size_t(w) * h, K, unsigned(K));
         const auto farben = Farben(K);
         const Bitmap bild = Bild8(w, h, farben, ix);

@@ -1,0 +1,88 @@
+#include "PixListe.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Beispiele.h"
+#include "QuelleLeser.h"
+
+namespace {
+
+std::vector<std::string> Zeilen(const PixListe& l) {
+    std::vector<std::string> r;
+    for (std::int32_t i = 0; i < l.Anzahl(); ++i) r.push_back(l.ZeilenText(i));
+    return r;
+}
+
+struct Umgebung {
+    std::unique_ptr<BildDaten> daten = std::make_unique<BildDaten>();
+    Dekoder dekoder{*daten};
+    std::unique_ptr<PixListe> liste = std::make_unique<PixListe>();
+
+    std::int32_t Aufbauen(const std::string& text) {
+        QuelleAusSpeicherLesen(text, *daten);
+        return liste->PixListAufbauen(*daten, dekoder);
+    }
+};
+
+TEST(PixListe, WorkedExamples) {
+    Umgebung u;
+    EXPECT_EQ(u.Aufbauen(beispiel::kCompressed), 8);
+    EXPECT_THAT(Zeilen(*u.liste), ::testing::ElementsAre("0:0 = 0", "1:0 = 0", "2:0 = 0", "3:0 = 0",
+                                                         "0:1 = 0", "1:1 = 1", "2:1 = 1", "3:1 = 2"));
+    const PixEintrag& e = u.liste->Eintrag(5);
+    EXPECT_EQ(e.Farbe, 0x07E0);
+    EXPECT_EQ(e.Art, 1);
+    EXPECT_TRUE(u.liste->Hinweis().empty());
+
+    EXPECT_EQ(u.Aufbauen(beispiel::kPlain16), 5);
+    EXPECT_THAT(Zeilen(*u.liste),
+                ::testing::ElementsAre("0:0 = H", "1:0 = 0", "2:0 = 0", "3:0 = 0", "4:0 = 0"));
+    EXPECT_EQ(u.liste->Eintrag(0).Art, 2);
+    EXPECT_EQ(u.liste->Eintrag(3).Farbe, 0x51A2);
+    EXPECT_EQ(u.liste->Eintrag(3).Art, 0);
+    // Entries of the longer earlier list are cleared.
+    EXPECT_EQ(u.liste->Eintrag(6).Farbe, 0);
+    EXPECT_EQ(u.liste->Eintrag(6).X, 0);
+    EXPECT_EQ(u.liste->ZeilenText(5), "");
+}
+
+TEST(PixListe, HollowMarksOnlyANonZeroHollow) {
+    Umgebung u;
+    // hollow 0: black pixels are not hollow.
+    std::string text = beispiel::kPlain16;
+    text.replace(text.find("0xF81F, /*"), 6, "0x0000");
+    u.Aufbauen(text);
+    EXPECT_EQ(u.liste->ZeilenText(2), "2:0 = 0");
+    EXPECT_EQ(u.liste->Eintrag(2).Art, 0);
+    // A palette-coded picture whose hollow is palette entry 1.
+    text = beispiel::kCompressed;
+    text.replace(text.find("0xF81F"), 6, "0x07E0");
+    u.Aufbauen(text);
+    EXPECT_EQ(u.liste->ZeilenText(5), "1:1 = H");
+    EXPECT_EQ(u.liste->Eintrag(5).Art, 3);
+    EXPECT_EQ(u.liste->Eintrag(5).PalIndex, 1);
+}
+
+TEST(PixListe, EmptyAndOversizedPictures) {
+    Umgebung u;
+    u.daten->dX = 0;
+    u.daten->dY = 7;
+    EXPECT_EQ(u.liste->PixListAufbauen(*u.daten, u.dekoder), 0);
+    EXPECT_EQ(u.liste->ZeilenText(0), "");
+
+    u.daten->FormatID = 0x0305;
+    u.daten->FarbAnzahl = 5;
+    u.daten->CodeBits = 3;
+    u.daten->CodeMaske = 7;
+    u.daten->dX = 2048;
+    u.daten->dY = 1025;
+    EXPECT_EQ(u.liste->PixListAufbauen(*u.daten, u.dekoder), PixListe::kGroesse);
+    EXPECT_EQ(u.liste->Hinweis(), "Bild hat 2099200 Pixel, aufgelistet sind die ersten 2097152");
+    EXPECT_EQ(u.liste->ZeilenText(PixListe::kGroesse - 1), "2047:1023 = 0");
+    EXPECT_EQ(u.liste->ZeilenText(2048), "0:1 = 0");
+}
+
+}  // namespace

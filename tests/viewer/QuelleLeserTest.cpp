@@ -1,0 +1,330 @@
+#include "QuelleLeser.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "Beispiele.h"
+#include "TempOrdner.h"
+#include "TestQuelle.h"
+
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::vector<std::uint16_t> Worte(const BildDaten& d) {
+    return {d.WortPuffer.begin(), d.WortPuffer.begin() + d.WorteGelesen};
+}
+
+std::string Ersetzen(std::string s, const std::string& alt, const std::string& neu) {
+    s.replace(s.find(alt), alt.size(), neu);
+    return s;
+}
+
+void KopfPruefen(const BildDaten& d, unsigned formatId, unsigned hollow, unsigned dx, unsigned dy,
+                 unsigned laenge) {
+    EXPECT_EQ(d.FormatID, formatId);
+    EXPECT_EQ(d.hollow, hollow);
+    EXPECT_EQ(d.dX, dx);
+    EXPECT_EQ(d.dY, dy);
+    EXPECT_EQ(d.Palettenlaenge, laenge);
+}
+
+const std::vector<TColor> kBeispielFarben = {ColorWordToColor(0x001F), ColorWordToColor(0x07E0),
+                                             ColorWordToColor(0xF800), ColorWordToColor(0xFFFF),
+                                             ColorWordToColor(0x0841)};
+
+TEST(QuelleLesen, CompressedAndPlain8WorkedExamples) {
+    TempOrdner ordner;
+    const struct {
+        const std::string& text;
+        std::uint16_t wort0, wort1;
+    } faelle[] = {{beispiel::kCompressed, 0x1238, 0x0001}, {beispiel::kPlain8, 0x8000, 0x0044}};
+    for (const auto& f : faelle) {
+        auto d = std::make_unique<BildDaten>();
+        d->WortPuffer.assign(d->WortPuffer.size(), 0xAAAA);
+        EXPECT_EQ(QuelleLesen(ordner.Schreiben("img.c", f.text), *d),
+                  "gelesene Zeilen: 15 Palette: 5 Einträge");
+        KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 5);
+        EXPECT_EQ(d->CodeBits, 3);
+        EXPECT_EQ(d->CodeMaske, 7);
+        EXPECT_EQ(d->FarbAnzahl, 5);
+        for (int i = 0; i < 256; ++i)
+            EXPECT_EQ(d->FarbTabelle[i], i < 5 ? kBeispielFarben[i] : 0u) << "entry " << i;
+        EXPECT_THAT(Worte(*d), ElementsAreArray<std::uint16_t>({f.wort0, f.wort1, 0, 0, 0, 0, 0, 0, 0}));
+    }
+}
+
+TEST(QuelleLesen, Plain16WorkedExampleCollectsColours) {
+    auto d = std::make_unique<BildDaten>();
+    d->FarbTabelle.fill(0x123456);
+    EXPECT_EQ(QuelleAusSpeicherLesen(beispiel::kPlain16, *d), "gelesene Zeilen: 6 Palette: 3 Einträge");
+    KopfPruefen(*d, 0, 0xF81F, 5, 1, 3);
+    EXPECT_EQ(d->FarbAnzahl, 3);
+    EXPECT_EQ(d->CodeBits, 0);
+    EXPECT_THAT(Worte(*d), ElementsAreArray<std::uint16_t>({0xF81F, 0xFFFF, 0x0000, 0x51A2, 0xFFFF, 0x0000}));
+    // Black is never collected and the second 0xFFFF is found.
+    EXPECT_EQ(d->FarbTabelle[0], ColorWordToColor(0xF81F));
+    EXPECT_EQ(d->FarbTabelle[1], ColorWordToColor(0xFFFF));
+    EXPECT_EQ(d->FarbTabelle[2], ColorWordToColor(0x51A2));
+    for (int i = 3; i < 256; ++i) EXPECT_EQ(d->FarbTabelle[i], 0u) << "entry " << i;
+}
+
+TEST(QuelleLesen, CollectsAtMost255DistinctColoursInFileOrder) {
+    std::vector<std::uint16_t> worte;
+    for (int i = 0; i < 300; ++i)
+        worte.insert(worte.end(), {std::uint16_t(1000 + i), 0, std::uint16_t(1000 + i / 2)});
+    auto d = std::make_unique<BildDaten>();
+    EXPECT_EQ(QuelleAusSpeicherLesen(testquelle::Plain16Quelle("v", 0, 900, 1, worte), *d),
+              "gelesene Zeilen: 118 Palette: 255 Einträge");
+    EXPECT_EQ(d->FarbAnzahl, 255);
+    for (int i = 0; i < 255; ++i) EXPECT_EQ(d->FarbTabelle[i], ColorWordToColor(std::uint16_t(1000 + i)));
+    EXPECT_EQ(d->FarbTabelle[255], 0u);
+}
+
+TEST(ZahlHolen, TokensValuesAndStops) {
+    const struct {
+        const char* zeile;
+        std::vector<std::uint16_t> werte;
+        int posDanach;  // 0-based
+    } faelle[] = {
+        {"0x1234,", {0x1234}, 7},
+        {"0X00ff}", {0x00FF}, 7},
+        {"0xabCD, 0x0001", {0xABCD, 0x0001}, 14},
+        {"12x34", {0x34}, 5},
+        {"1234", {1234}, 4},
+        {"70000", {70000 & 0xFFFF}, 5},
+        {"0x12345", {0x2345}, 7},
+        {"12AB", {12}, 4},  // decimal: the leading digits
+        {"AB", {0}, 2},
+        {"0x", {0}, 2},
+        {"", {0}, 0},
+        {",5", {0, 5}, 2},         // an empty token, then the separator
+        {"  7 , 8", {7, 8}, 7},    // a blank before the comma adds no word
+        {"\t9,\t10", {9, 10}, 6},  // a tab counts as a space
+        {"5;6", {5, 0, 0}, 1},     // ";" stops the parser for good
+        {"0x12G4", {0x12, 0}, 4},  // so does a letter beyond F
+        {"0x1234 0x5678", {0x1234, 0x5678}, 13},
+        {" /* ende */ ", {0, 0}, 1},
+    };
+    for (const auto& f : faelle) {
+        LeseZeile z;
+        z.Setzen(f.zeile);
+        for (std::size_t i = 0; i < f.werte.size(); ++i)
+            EXPECT_EQ(z.ZahlHolen(), f.werte[i]) << '"' << f.zeile << "\" number " << i;
+        EXPECT_EQ(z.Pos, f.posDanach) << '"' << f.zeile << '"';
+    }
+}
+
+TEST(ZahlHolen, ClosingBraceIsNotedOnlyAsSeparator) {
+    LeseZeile z;
+    z.Setzen("0x0001 }");
+    z.ZahlHolen();
+    EXPECT_TRUE(z.KlammerGesehen);
+    z.Setzen("0x0001 ;}");
+    z.KlammerGesehen = false;
+    z.ZahlHolen();
+    EXPECT_FALSE(z.KlammerGesehen);
+}
+
+std::string PlainKopf(int dx, int dy, const std::string& name = "t") {
+    return testquelle::Kopf(name, 0, 0, dx, dy);
+}
+
+TEST(QuelleLesen, HandEditedAndOddFiles) {
+    const struct {
+        const char* was;
+        std::string text;
+        std::string status;
+        std::array<unsigned, 3> kopf;  // Format-ID, dX, dY
+        std::vector<std::uint16_t> worte;
+    } faelle[] = {
+        {"a number ending a line after a comma is read",
+         PlainKopf(3, 1) + "0x0001,7\r\n0x0003, 0 };\r\n",
+         "gelesene Zeilen: 7 Palette: 3 Einträge",
+         {0, 3, 1},
+         {1, 7, 3, 0}},
+        {"a blank before a comma adds no word",
+         PlainKopf(2, 1) + "0x1234 , 0x5678 ,0 };\r\n",
+         "gelesene Zeilen: 6 Palette: 2 Einträge",
+         {0, 2, 1},
+         {0x1234, 0x5678, 0}},
+        {"tabs count as spaces",
+         "const unsigned short int t [] =\t\r\n{\t0x0000,\t/* Format-ID "
+         "*/\r\n\t0x0000,\r\n\t2,\r\n\t1,\r\n0x0001,\t0x0002,\t0 };\r\n",
+         "gelesene Zeilen: 6 Palette: 2 Einträge",
+         {0, 2, 1},
+         {1, 2, 0}},
+        {"trailing blanks and blank lines add no word",
+         PlainKopf(2, 1) + "0x0001,   \r\n\r\n  \r\n0x0002, 0 };\r\n",
+         "gelesene Zeilen: 9 Palette: 2 Einträge",
+         {0, 2, 1},
+         {1, 2, 0}},
+        {"every number of the last line is read",
+         PlainKopf(3, 1) + "0x0001,0x0002,0x0003, 0 };",
+         "gelesene Zeilen: 6 Palette: 3 Einträge",
+         {0, 3, 1},
+         {1, 2, 3, 0}},
+        {"dX 0 still reads one word",
+         PlainKopf(0, 5) + " 0 };\r\n/* Gesamte Laenge: 9 Bytes */\r\n",
+         "gelesene Zeilen: 6 Palette: 0 Einträge",
+         {0, 0, 5},
+         {0}},
+        {"a header written in decimal and odd hexadecimal",
+         "const unsigned short int t [] = \r\n{ 0,\r\n  0XF81f,\r\n  2 ,\r\n  0x1,\r\n0xf81f,12x34, 0 };\r\n",
+         "gelesene Zeilen: 6 Palette: 2 Einträge",
+         {0, 2, 1},
+         {0xF81F, 0x34, 0}},
+        {"a \"{\" in the C name",
+         PlainKopf(2, 1, "a{b") + "0x0001,0x0002, 0 };\r\n",
+         "gelesene Zeilen: 6 Palette: 2 Einträge",
+         {0, 2, 1},
+         {1, 2, 0}},
+        {"a \"{\" that ends its line",
+         "const unsigned short int t [] = {\r\n0x0000,\r\n0x0000,\r\n2,\r\n1,\r\n0x0001,0x0002, 0 };\r\n",
+         "gelesene Zeilen: 6 Palette: 2 Einträge",
+         {0, 2, 1},
+         {1, 2, 0}},
+        {"an unknown character stops the parser",
+         PlainKopf(3, 1) + "0x0001;0x0002,0x0003, 0 };\r\n",
+         "gelesene Zeilen: 6 Palette: 1 Einträge",
+         {0, 3, 1},
+         {1, 0, 0, 0}},
+        {"the data end without a closing brace",
+         PlainKopf(3, 1) + "0x0001,0x0002,\r\n",
+         "es fehlt die Endeklammer: Zeile 6 lautet :0x0001,0x0002,",
+         {0, 3, 1},
+         {1, 2}},
+        {"the data end in blank lines without a closing brace",
+         PlainKopf(3, 1) + "0x0001,\r\n\r\n   \r\n",
+         "es fehlt die Endeklammer: Zeile 8 lautet :   ",
+         {0, 3, 1},
+         {1}},
+        {"no \"{\" anywhere",
+         "int x = 5;\r\nnothing here\r\n",
+         "kein Array gefunden: keine \"{\" in der Datei",
+         {0, 0, 0},
+         {}},
+        {"an empty file", "", "kein Array gefunden: keine \"{\" in der Datei", 0, 0, 0, {}},
+        {"a \"{\" only before the declaration",
+         "{ const unsigned short int t [] = \r\n  0x0000,\r\n",
+         "kein Array gefunden: keine \"{\" nach \"[] =\" in der Datei",
+         {0, 0, 0},
+         {}},
+        {"code width 9",
+         Ersetzen(beispiel::kCompressed, "0x0305", "0x0905"),
+         "gelesene Zeilen: 15 Palette: 5 Einträge (Codebreite 9 wird nicht unterstützt)",
+         {0x0905, 4, 2},
+         {0x1238, 1, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        auto d = std::make_unique<BildDaten>();
+        QuelleAusSpeicherLesen(beispiel::kCompressed, *d);  // something to replace
+        EXPECT_EQ(QuelleAusSpeicherLesen(f.text, *d), f.status);
+        EXPECT_EQ(d->FormatID, f.kopf[0]);
+        EXPECT_EQ(d->dX, f.kopf[1]);
+        EXPECT_EQ(d->dY, f.kopf[2]);
+        EXPECT_THAT(Worte(*d), ElementsAreArray(f.worte));
+    }
+}
+
+TEST(QuelleLesen, NoArrayLeavesAnEmptyPicture) {
+    auto d = std::make_unique<BildDaten>();
+    QuelleAusSpeicherLesen(beispiel::kCompressed, *d);
+    QuelleAusSpeicherLesen("kein C\r\n", *d);
+    KopfPruefen(*d, 0, 0, 0, 0, 0);
+    EXPECT_EQ(d->FarbAnzahl, 0);
+    EXPECT_EQ(d->FarbTabelle[0], 0u);
+    EXPECT_EQ(d->WorteGelesen, 0);
+}
+
+TEST(QuelleLesen, LongCNameWithBraceStillReads) {
+    // Line 1 is longer than 255 characters: its end, with "[] =", is cut off.
+    const std::string name = "{" + std::string(254, 'n');
+    auto d = std::make_unique<BildDaten>();
+    EXPECT_EQ(QuelleAusSpeicherLesen(Ersetzen(beispiel::kCompressed, "img", name), *d),
+              "gelesene Zeilen: 15 Palette: 5 Einträge");
+    KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 5);
+    EXPECT_EQ(d->WortPuffer[0], 0x1238);
+}
+
+TEST(QuelleLesen, MissingPaletteEndKeepsTheWordsReadBefore) {
+    auto d = std::make_unique<BildDaten>();
+    QuelleAusSpeicherLesen(beispiel::kPlain16, *d);
+    const std::string text = Ersetzen(beispiel::kCompressed, "  5,  /* Palettenlaenge */", "  6,");
+    EXPECT_EQ(QuelleAusSpeicherLesen(text, *d), "es fehlt Palettenende: Zeile 14 lautet :  0x1238, 0x0001};");
+    KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 6);
+    EXPECT_EQ(d->FarbAnzahl, 5);
+    EXPECT_EQ(d->FarbTabelle[4], ColorWordToColor(0x0841));
+    EXPECT_EQ(d->FarbTabelle[5], 0u);  // "/* Palettenende */" read as a palette word
+    EXPECT_THAT(Worte(*d), ElementsAreArray<std::uint16_t>({0xF81F, 0xFFFF, 0x0000, 0x51A2, 0xFFFF, 0x0000}));
+}
+
+TEST(QuelleLesen, LinesKeep255CharactersWithoutCR) {
+    const std::string zeile = "/* Farb\r\xE4nde " + std::string(300, 'x') + " */";
+    auto d = std::make_unique<BildDaten>();
+    const std::string status =
+        QuelleAusSpeicherLesen(Ersetzen(beispiel::kCompressed, "/* Palettenende */", zeile), *d);
+    // CR dropped; 255 characters kept, the "ä" (one byte in the file) shown as UTF-8.
+    EXPECT_EQ(status, "es fehlt Palettenende: Zeile 13 lautet :/* Farb\xC3\xA4nde " + std::string(243, 'x'));
+}
+
+TEST(QuelleLesen, PaletteLongerThan256IsCut) {
+    std::string text =
+        testquelle::Kopf("p", 0x08FF, 0, 4, 1) + "/* Palettenanfang */\r\n  300,  /* Palettenlaenge */\r\n";
+    for (int i = 0; i < 300; ++i)
+        text += "  " + testquelle::Hex4(unsigned(i + 1)) + ", // " + std::to_string(i) + "\r\n";
+    text +=
+        "/* Palettenende */\r\n  0x0201, 0x0403, 0x0000};\r\n /* ende */ \r\n/* Gesamte Laenge: 1 Bytes "
+        "*/\r\n";
+    auto d = std::make_unique<BildDaten>();
+    EXPECT_EQ(QuelleAusSpeicherLesen(text, *d),
+              "gelesene Zeilen: 310 Palette: 256 Einträge (Palettenlaenge 300 auf 256 gekürzt)");
+    EXPECT_EQ(d->Palettenlaenge, 256);
+    EXPECT_EQ(d->FarbTabelle[0], ColorWordToColor(1));
+    EXPECT_EQ(d->FarbTabelle[255], ColorWordToColor(256));
+    EXPECT_THAT(Worte(*d), ElementsAreArray<std::uint16_t>({0x0201, 0x0403, 0, 0, 0}));
+}
+
+TEST(QuelleLesen, PicturesBeyondTheWordBuffer) {
+    auto d = std::make_unique<BildDaten>();
+    // Plain: 1,100,000 pixels, of which the first 1,048,577 words are kept.
+    std::vector<std::uint16_t> worte(1100000);
+    for (std::size_t i = 0; i < worte.size(); ++i) worte[i] = std::uint16_t(i * 7);
+    const std::string status =
+        QuelleAusSpeicherLesen(testquelle::Plain16Quelle("g", 0, 1100, 1000, worte), *d);
+    EXPECT_THAT(status, ::testing::StartsWith("gelesene Zeilen: "));
+    EXPECT_THAT(status, ::testing::EndsWith("(Bild zu groß: nur die ersten 1048577 Wörter gelesen)"));
+    EXPECT_EQ(d->WorteGelesen, BildDaten::kWortPufferGroesse);
+    EXPECT_EQ(d->WortPuffer.back(), worte[BildDaten::kWortPufferGroesse - 1]);
+
+    // Palette-coded with a short stream: all of it fits, nothing to say.
+    const std::vector<int> indizes(2048 * 1024, 1);
+    const std::string text = testquelle::PaletteQuelle("r", 5, 0, 2048, 1024, kBeispielFarben, indizes, true);
+    EXPECT_THAT(QuelleAusSpeicherLesen(text, *d), ::testing::EndsWith(" Palette: 5 Einträge"));
+    EXPECT_EQ(d->WorteGelesen, BildDaten::kWortPufferGroesse);
+}
+
+TEST(QuelleLesen, FileThatCannotBeReadThrowsAndChangesNothing) {
+    TempOrdner ordner;
+    auto d = std::make_unique<BildDaten>();
+    QuelleAusSpeicherLesen(beispiel::kCompressed, *d);
+    const std::string fehlt = ordner.Pfad("fehlt.c");
+    try {
+        QuelleLesen(fehlt, *d);
+        FAIL() << "no exception";
+    } catch (const DateiFehler& e) {
+        EXPECT_THAT(e.what(), HasSubstr(fehlt));
+        EXPECT_THAT(e.what(), HasSubstr("No such file"));
+    }
+    EXPECT_THROW(QuelleLesen(ordner.Pfad(""), *d), DateiFehler);  // a folder opens but cannot be read
+    KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 5);
+    EXPECT_EQ(d->WorteGelesen, 9);
+    EXPECT_EQ(d->FarbTabelle[0], kBeispielFarben[0]);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The viewer's picture data: the header of the C image source, its palette and
+// its pixel data words. One instance is allocated for the run and filled anew by
+// each reading.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "Convert.h"
+
+struct BildDaten {
+    static constexpr std::int32_t kWortPufferGroesse = 1048577;  // 2 MiB of words and one word
+
+    std::uint16_t FormatID = 0, hollow = 0, dX = 0, dY = 0, Palettenlaenge = 0;
+    std::int32_t CodeBits = 0, CodeMaske = 0, FarbAnzahl = 0;
+    std::array<TColor, 256> FarbTabelle{};
+    std::vector<std::uint16_t> WortPuffer;
+    // How many words the last reading stored; the words from here on count as 0.
+    std::int32_t WorteGelesen = 0;
+
+    BildDaten() : WortPuffer(kWortPufferGroesse, 0) {}
+
+    // Word i of the pixel data, 0 beyond what was stored.
+    std::uint16_t Wort(std::int64_t i) const {
+        return i >= 0 && i < WorteGelesen ? WortPuffer[std::size_t(i)] : std::uint16_t(0);
+    }
+    std::int64_t PixelZahl() const { return std::int64_t(dX) * dY; }
+};

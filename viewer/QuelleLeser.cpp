@@ -1,0 +1,351 @@
+#include "QuelleLeser.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "Ansi.h"
+
+namespace {
+
+enum Klasse : std::uint8_t { kSonst, kLeer, kZiffer, kHexBuchstabe, kX, kTrenner };
+
+constexpr std::array<std::uint8_t, 256> KlassenTabelle() {
+    std::array<std::uint8_t, 256> t{};
+    t[' '] = t['\t'] = kLeer;  // a tab counts as a space
+    for (int c = '0'; c <= '9'; ++c) t[c] = kZiffer;
+    for (int c = 'A'; c <= 'F'; ++c) t[c] = t[c + 32] = kHexBuchstabe;
+    t['X'] = t['x'] = kX;
+    t[','] = t['}'] = kTrenner;
+    return t;
+}
+constexpr auto kKlasse = KlassenTabelle();
+
+inline std::uint8_t KlasseVon(char c) {
+    return kKlasse[std::uint8_t(c)];
+}
+
+// The data words that fit: 1,048,576 words are 2,097,152 bytes, and the loop takes one more.
+constexpr std::int64_t kWortGrenze = 2097152;
+
+// Looks for the end of the array declaration, "]" then blanks then "=", in one line; the
+// array's "{" is the first one after the last such marker. A C name may hold "{".
+struct MarkenSuche {
+    int zustand = 0;  // 1: after "]" and blanks
+    std::int32_t behalten = 0;
+    std::int32_t nachMarke = -1;  // index in the kept line after the last marker
+    bool imRest = false;          // the last marker lies in the part of the line beyond 255 characters
+
+    void Beginnen() { *this = MarkenSuche{}; }
+    bool Schritt(char c) {
+        if (c == ']') {
+            zustand = 1;
+        } else if (zustand == 1 && c == '=') {
+            zustand = 0;
+            return true;
+        } else if (!(zustand == 1 && KlasseVon(c) == kLeer)) {
+            zustand = 0;
+        }
+        return false;
+    }
+    void Behalten(const char* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i, ++behalten)
+            if (Schritt(p[i])) nachMarke = behalten + 1, imRest = false;
+    }
+    void Verworfen(const char* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] != '\r' && Schritt(p[i])) imRest = true;
+    }
+    std::int32_t SucheAb(std::int32_t laenge) const { return imRest ? laenge : std::max(nachMarke, 0); }
+};
+
+// Lines of a file read in large blocks, or of bytes in memory.
+class ZeilenQuelle {
+  public:
+    explicit ZeilenQuelle(std::string_view speicher) : p_(speicher.data()), e_(p_ + speicher.size()) {}
+    explicit ZeilenQuelle(const std::string& pfad) : pfad_(pfad) {
+        do fd_ = open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+        while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0) Fehler("kann nicht geöffnet werden");
+        block_.resize(1 << 18);
+    }
+    ~ZeilenQuelle() {
+        if (fd_ >= 0) close(fd_);
+    }
+    ZeilenQuelle(const ZeilenQuelle&) = delete;
+    ZeilenQuelle& operator=(const ZeilenQuelle&) = delete;
+
+    void Schliessen() {
+        if (fd_ < 0) return;
+        const int fd = fd_;
+        fd_ = -1;
+        if (close(fd) != 0 && errno != EINTR) Fehler("kann nicht geschlossen werden");
+    }
+
+    bool Eof() { return p_ == e_ && !Nachfuellen(); }
+
+    // The next line into z: up to LF, without CR, the first 255 characters kept and the
+    // rest skipped; empty at the end of the file.
+    void Holen(LeseZeile& z, MarkenSuche* suche) {
+        z.Laenge = 0;
+        z.Pos = 0;
+        if (suche) suche->Beginnen();
+        for (;;) {
+            if (p_ == e_ && !Nachfuellen()) return;
+            const char* lf = static_cast<const char*>(std::memchr(p_, '\n', std::size_t(e_ - p_)));
+            const char* stop = lf ? lf : e_;
+            while (p_ < stop && z.Laenge < LeseZeile::kMaxLaenge) {
+                std::size_t k = std::min<std::size_t>(std::size_t(stop - p_),
+                                                      std::size_t(LeseZeile::kMaxLaenge - z.Laenge));
+                char* ziel = z.Text + z.Laenge;
+                std::memcpy(ziel, p_, k);
+                p_ += k;
+                if (std::memchr(ziel, '\r', k)) k = std::size_t(std::remove(ziel, ziel + k, '\r') - ziel);
+                if (suche) suche->Behalten(ziel, k);
+                z.Laenge += std::int32_t(k);
+            }
+            if (suche) suche->Verworfen(p_, std::size_t(stop - p_));
+            p_ = stop;
+            if (lf) {
+                ++p_;
+                return;
+            }
+        }
+    }
+
+  private:
+    bool Nachfuellen() {
+        if (fd_ < 0 || amEnde_) return false;
+        ssize_t n;
+        do n = read(fd_, block_.data(), block_.size());
+        while (n < 0 && errno == EINTR);
+        if (n < 0) Fehler("kann nicht gelesen werden");
+        if (n == 0) {
+            amEnde_ = true;
+            return false;
+        }
+        p_ = block_.data();
+        e_ = p_ + n;
+        return true;
+    }
+    [[noreturn]] void Fehler(const char* was) {
+        throw DateiFehler("Datei \"" + pfad_ + "\" " + was + ": " + std::strerror(errno));
+    }
+
+    const char* p_ = nullptr;
+    const char* e_ = nullptr;
+    int fd_ = -1;
+    bool amEnde_ = false;
+    std::vector<char> block_;
+    std::string pfad_;
+};
+
+void LeeresBild(BildDaten& d) {
+    d.FormatID = d.hollow = d.dX = d.dY = d.Palettenlaenge = 0;
+    d.CodeBits = d.CodeMaske = d.FarbAnzahl = 0;
+    d.FarbTabelle.fill(0);
+    d.WorteGelesen = 0;
+}
+
+class Leser {
+  public:
+    explicit Leser(ZeilenQuelle& quelle) : q_(quelle) {}
+
+    std::string Lesen(BildDaten& d) {
+        if (!ArrayFinden()) {
+            LeeresBild(d);
+            return klammerIrgendwo_ ? "kein Array gefunden: keine \"{\" nach \"[] =\" in der Datei"
+                                    : "kein Array gefunden: keine \"{\" in der Datei";
+        }
+        // A "{" that ends its line: the header starts on the next line.
+        if (z_.RestLeer()) InhaltsZeileHolen();
+        d.FormatID = z_.ZahlHolen();
+        d.CodeBits = d.FormatID >> 8;
+        d.FarbAnzahl = d.FormatID & 255;
+        // 2^CodeBits - 1 in 32 bits; widths above 8 are refused later, but the value stays defined.
+        d.CodeMaske =
+            d.CodeBits >= 32 ? -1 : std::int32_t(std::uint32_t((std::uint64_t(1) << d.CodeBits) - 1));
+        InhaltsZeileHolen();
+        d.hollow = z_.ZahlHolen();
+        InhaltsZeileHolen();
+        d.dX = z_.ZahlHolen();
+        InhaltsZeileHolen();
+        d.dY = z_.ZahlHolen();
+        d.FarbTabelle.fill(0);
+
+        std::string notiz;
+        auto notieren = [&notiz](const std::string& s) { notiz += (notiz.empty() ? "" : "; ") + s; };
+        if (d.FormatID != 0) {
+            if (d.CodeBits > 8)
+                notieren("Codebreite " + std::to_string(d.CodeBits) + " wird nicht unterstützt");
+            InhaltsZeileHolen();  // "/* Palettenanfang */", not examined
+            InhaltsZeileHolen();
+            const std::uint16_t laenge = z_.ZahlHolen();
+            d.Palettenlaenge = std::min<std::uint16_t>(laenge, 256);
+            if (laenge > 256) notieren("Palettenlaenge " + std::to_string(laenge) + " auf 256 gekürzt");
+            // All palette lines are passed, only the first 256 kept.
+            for (int i = 0; i < laenge; ++i) {
+                InhaltsZeileHolen();
+                const std::uint16_t w = z_.ZahlHolen();
+                if (i < 256) d.FarbTabelle[std::size_t(i)] = ColorWordToColor(w);
+            }
+            InhaltsZeileHolen();
+            if (z_.Sicht().find("Palettenende") == std::string_view::npos)
+                return "es fehlt Palettenende: " + ZeileBeschreiben();
+        }
+
+        const bool endeOhneKlammer = DatenLesen(d);
+        if (d.FormatID == 0) d.FarbAnzahl = d.Palettenlaenge;
+        if (!z_.KlammerGesehen) {
+            if (endeOhneKlammer) return "es fehlt die Endeklammer: " + ZeileBeschreiben();
+            if (2 * d.PixelZahl() > kWortGrenze)
+                notieren("Bild zu groß: nur die ersten " + std::to_string(d.WorteGelesen) +
+                         " Wörter gelesen");
+        }
+        std::string text = "gelesene Zeilen: " + std::to_string(zeilen_) +
+                           " Palette: " + std::to_string(d.Palettenlaenge) + " Einträge";
+        if (!notiz.empty()) text += " (" + notiz + ")";
+        return text;
+    }
+
+  private:
+    void ZeileHolen(MarkenSuche* suche = nullptr) {
+        q_.Holen(z_, suche);
+        ++zeilen_;
+    }
+    // Blank lines hold nothing the writer would put there; they are passed over.
+    void InhaltsZeileHolen() {
+        ZeileHolen();
+        while (z_.RestLeer() && !q_.Eof()) ZeileHolen();
+    }
+    std::string ZeileBeschreiben() const {
+        return "Zeile " + std::to_string(zeilen_) + " lautet :" + AnsiZuUtf8(z_.Sicht());
+    }
+
+    bool ArrayFinden() {
+        MarkenSuche suche;
+        for (;;) {
+            ZeileHolen(&suche);
+            const std::string_view s = z_.Sicht();
+            if (s.find('{') != std::string_view::npos) klammerIrgendwo_ = true;
+            const std::size_t f = s.find('{', std::size_t(suche.SucheAb(z_.Laenge)));
+            if (f != std::string_view::npos) {
+                z_.Pos = std::int32_t(f) + 1;
+                return true;
+            }
+            if (q_.Eof()) return false;
+        }
+    }
+
+    // The data words up to the word limit; true when the file ended before it.
+    bool DatenLesen(BildDaten& d) {
+        z_.Laenge = z_.Pos = 0;
+        z_.KlammerGesehen = false;
+        const std::int64_t grenze = std::min(2 * d.PixelZahl(), kWortGrenze);
+        std::int32_t gespeichert = 0;
+        const bool plain = d.FormatID == 0;
+        int gesammelt = 0;
+        std::bitset<65536> bekannt;  // words of the colours collected; 0 always counts as known
+        bekannt.set(0);
+        bool amEnde = false;
+        while (2 * std::int64_t(gespeichert) <= grenze) {
+            if (z_.NeueZeileNoetig()) {
+                if (q_.Eof()) {
+                    amEnde = true;
+                    break;
+                }
+                InhaltsZeileHolen();
+                if (z_.RestLeer()) {
+                    amEnde = true;
+                    break;
+                }
+            }
+            const std::uint16_t w = z_.ZahlHolen();
+            d.WortPuffer[std::size_t(gespeichert++)] = w;
+            if (plain && gesammelt < 255 && !bekannt.test(w)) {
+                bekannt.set(w);
+                d.FarbTabelle[std::size_t(gesammelt++)] = ColorWordToColor(w);
+            }
+        }
+        d.WorteGelesen = gespeichert;
+        if (plain) d.Palettenlaenge = std::uint16_t(gesammelt);
+        return amEnde;
+    }
+
+    ZeilenQuelle& q_;
+    LeseZeile z_;
+    std::int32_t zeilen_ = 0;
+    bool klammerIrgendwo_ = false;
+};
+
+}  // namespace
+
+void LeseZeile::Setzen(std::string_view zeile) {
+    Laenge = std::int32_t(std::min<std::size_t>(zeile.size(), kMaxLaenge));
+    std::memcpy(Text, zeile.data(), std::size_t(Laenge));
+    Pos = 0;
+}
+
+std::uint16_t LeseZeile::ZahlHolen() {
+    while (Pos < Laenge && KlasseVon(Text[Pos]) == kLeer) ++Pos;
+    // The token's value is built as it is collected: an X restarts it as hexadecimal,
+    // a decimal token counts only its leading digits.
+    bool hex = false, dezimalZuEnde = false;
+    std::uint32_t hexWert = 0, dezWert = 0;
+    while (Pos < Laenge) {
+        const char c = Text[Pos];
+        const std::uint8_t k = KlasseVon(c);
+        if (k == kZiffer) {
+            hexWert = hexWert * 16 + std::uint32_t(c - '0');
+            if (!dezimalZuEnde) dezWert = dezWert * 10 + std::uint32_t(c - '0');
+        } else if (k == kHexBuchstabe) {
+            hexWert = hexWert * 16 + std::uint32_t((c | 0x20) - 'a' + 10);
+            dezimalZuEnde = true;
+        } else if (k == kX) {
+            hex = true;
+            hexWert = 0;
+        } else {
+            break;
+        }
+        ++Pos;
+    }
+    std::int32_t p = Pos;
+    while (p < Laenge && KlasseVon(Text[p]) == kLeer) ++p;
+    if (p < Laenge && KlasseVon(Text[p]) == kTrenner) {
+        if (Text[p] == '}') KlammerGesehen = true;
+        Pos = p + 1;
+    }
+    return std::uint16_t(hex ? hexWert : dezWert);
+}
+
+bool LeseZeile::RestLeer() const {
+    for (std::int32_t p = Pos; p < Laenge; ++p)
+        if (KlasseVon(Text[p]) != kLeer) return false;
+    return true;
+}
+
+bool LeseZeile::NeueZeileNoetig() const {
+    if (Pos >= Laenge - 1) {
+        if (Pos >= Laenge) return true;
+        const std::uint8_t k = KlasseVon(Text[Pos]);
+        return k != kZiffer && k != kHexBuchstabe && k != kX;
+    }
+    return RestLeer();
+}
+
+std::string QuelleLesen(const std::string& pfad, BildDaten& daten) {
+    ZeilenQuelle quelle(pfad);
+    std::string text = Leser(quelle).Lesen(daten);
+    quelle.Schliessen();
+    return text;
+}
+
+std::string QuelleAusSpeicherLesen(std::string_view inhalt, BildDaten& daten) {
+    ZeilenQuelle quelle(inhalt);
+    return Leser(quelle).Lesen(daten);
+}
