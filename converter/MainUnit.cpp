@@ -270,8 +270,12 @@ void TMainForm::WandelButtonClick() {
         WasRadio->SetItemIndex(1);
         WandelButton->setEnabled(true);
         if (hatteFokus) WandelButton->setFocus();
-        Bsel = 3;
-        BildZeigen();
+        // With "Gewandelt" already shown, Konvertieren has just drawn the converted picture: drawing
+        // it again would change no pixel and cost a keystroke's worth of time.
+        if (Bsel != 3) {
+            Bsel = 3;
+            BildZeigen();
+        }
         SpeicherButton->setEnabled(true);
     });
 }
