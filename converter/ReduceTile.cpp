@@ -326,24 +326,21 @@ int ReduceBitmap(Bitmap* bitmap, int count, std::uint8_t* paletteBuffer) {
     job.Height = bitmap->Height();
     job.ColorCount = std::uint16_t(count);
     job.Palette = palette;
-    // Declared in this order so they are freed index buffers first, source row table last.
     std::vector<std::uint8_t*> sourceRows(std::size_t(job.Height));
     for (int y = 0; y < job.Height; ++y) sourceRows[y] = bitmap->ScanLine(y);
+    // The indices go straight into the rows of the 8-bit result; its row padding stays zero, as before.
+    Bitmap ergebnis(job.Width, job.Height, PixelFormat::pf8bit, Bitmap::Inhalt::Undefiniert);
     std::vector<std::uint8_t*> indexRows(std::size_t(job.Height));
-    std::vector<std::unique_ptr<std::uint8_t[]>> indexPuffer(std::size_t(job.Height));
     for (int y = 0; y < job.Height; ++y) {
-        indexPuffer[y] = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(job.Width));
-        indexRows[y] = indexPuffer[y].get();
+        indexRows[y] = ergebnis.ScanLine(y);
+        std::memset(indexRows[y] + job.Width, 0, ergebnis.RowBytes() - std::size_t(job.Width));
     }
     job.SourceRows = sourceRows.data();
     job.IndexRows = indexRows.data();
 
     QuantizeJob(job);
-    // Every index row is copied over the new pixels, so nothing needs converting.
-    bitmap->SetPixelFormat(PixelFormat::pf8bit, Bitmap::Umwandlung::Verwerfen);
+    *bitmap = std::move(ergebnis);
     SetHPAL(palette, *bitmap);
-    for (int y = 0; y < job.Height; ++y)
-        std::memcpy(bitmap->ScanLine(y), indexRows[y], std::size_t(job.Width));
     result = job.UsedColors;
     for (int i = 0; i < 256; ++i) {
         std::uint8_t* e = paletteBuffer + 4 * i;
