@@ -220,37 +220,41 @@ void Bitmap::SetPixelFormat(PixelFormat format, Umwandlung wie) {
     neu.height_ = height_;
     neu.stride_ = StrideFor(width_, format);
     neu.data_ = Allocate(neu.ByteCount());
+    if (wie == Umwandlung::Verwerfen) {
+        // Clearing all would fault in every page once more before the caller fills it.
+        *this = std::move(neu);
+        return;
+    }
+    // Conversion writes pixels one at a time, some only in part of a byte, and leaves padding untouched.
     std::memset(neu.data_.get(), 0, neu.ByteCount());
-    if (wie == Umwandlung::Konvertieren) {
-        if (!Indexed(format)) {
-            const std::size_t bpp = format == PixelFormat::pf24bit ? 3 : 4;
-            for (int y = 0; y < height_; ++y) {
-                std::uint8_t* d = neu.ScanLine(y);
-                const std::uint8_t* s = ScanLine(y);
-                for (int x = 0; x < width_; ++x, d += bpp) {
-                    if (format_ == PixelFormat::pf24bit || format_ == PixelFormat::pf32bit) {
-                        const std::size_t sbpp = format_ == PixelFormat::pf24bit ? 3 : 4;
-                        d[0] = s[x * sbpp], d[1] = s[x * sbpp + 1], d[2] = s[x * sbpp + 2];
-                    } else {
-                        const TColor c = palette_[Index(x, y)];
-                        d[0] = std::uint8_t(c >> 16), d[1] = std::uint8_t(c >> 8), d[2] = std::uint8_t(c);
-                    }
-                    if (bpp == 4) d[3] = 0xFF;
+    if (!Indexed(format)) {
+        const std::size_t bpp = format == PixelFormat::pf24bit ? 3 : 4;
+        for (int y = 0; y < height_; ++y) {
+            std::uint8_t* d = neu.ScanLine(y);
+            const std::uint8_t* s = ScanLine(y);
+            for (int x = 0; x < width_; ++x, d += bpp) {
+                if (format_ == PixelFormat::pf24bit || format_ == PixelFormat::pf32bit) {
+                    const std::size_t sbpp = format_ == PixelFormat::pf24bit ? 3 : 4;
+                    d[0] = s[x * sbpp], d[1] = s[x * sbpp + 1], d[2] = s[x * sbpp + 2];
+                } else {
+                    const TColor c = palette_[Index(x, y)];
+                    d[0] = std::uint8_t(c >> 16), d[1] = std::uint8_t(c >> 8), d[2] = std::uint8_t(c);
                 }
+                if (bpp == 4) d[3] = 0xFF;
             }
-        } else {
-            // Nearest entry per 5-5-5 colour, computed once per colour met.
-            std::vector<std::int16_t> cache(32768, -1);
-            const int count = neu.EntryCount();
-            for (int y = 0; y < height_; ++y)
-                for (int x = 0; x < width_; ++x) {
-                    const TColor c = Pixel(x, y);
-                    const int key =
-                        int((c >> 3) & 0x1F) | int((c >> 11) & 0x1F) << 5 | int((c >> 19) & 0x1F) << 10;
-                    if (cache[key] < 0) cache[key] = std::int16_t(NearestEntry(neu.palette_, count, c));
-                    neu.SetIndex(x, y, cache[key]);
-                }
         }
+    } else {
+        // Nearest entry per 5-5-5 colour, computed once per colour met.
+        std::vector<std::int16_t> cache(32768, -1);
+        const int count = neu.EntryCount();
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                const TColor c = Pixel(x, y);
+                const int key =
+                    int((c >> 3) & 0x1F) | int((c >> 11) & 0x1F) << 5 | int((c >> 19) & 0x1F) << 10;
+                if (cache[key] < 0) cache[key] = std::int16_t(NearestEntry(neu.palette_, count, c));
+                neu.SetIndex(x, y, cache[key]);
+            }
     }
     *this = std::move(neu);
 }

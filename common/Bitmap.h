@@ -53,7 +53,8 @@ class Bitmap {
     void SetHeight(int height) { SetSize(width_, height); }
 
     enum class Umwandlung { Konvertieren, Verwerfen };
-    // Converts the pixels to the new format; Verwerfen leaves them zero, for callers that overwrite all.
+    // Converts the pixels to the new format. Verwerfen keeps size and palette rule but leaves every
+    // byte of the rows undefined, padding included, for callers that write all they use.
     void SetPixelFormat(PixelFormat format, Umwandlung wie = Umwandlung::Konvertieren);
 
     // The colour of a pixel; clInvalid ($FFFFFFFF) outside the bitmap.

@@ -59,7 +59,10 @@ TEST(Bitmap, FormatChangesConvertPixels) {
     b.SetPixelFormat(PixelFormat::pf24bit);
     EXPECT_EQ(b.Pixel(0, 0), 0x00FF0000u);
     b.SetPixelFormat(PixelFormat::pf8bit, Bitmap::Umwandlung::Verwerfen);
-    EXPECT_EQ(b.ScanLine(0)[0], 0);
+    EXPECT_EQ(b.Format(), PixelFormat::pf8bit);
+    EXPECT_EQ(b.RowBytes(), 4u);
+    b.ScanLine(0)[1] = 215;  // rows are the caller's to fill; the standard palette has white there
+    EXPECT_EQ(b.Pixel(1, 0), 0x00FFFFFFu);
     EXPECT_EQ(b.Width(), 2);
 }
 
