@@ -328,18 +328,13 @@ int ReduceBitmap(Bitmap* bitmap, int count, std::uint8_t* paletteBuffer) {
     job.Palette = palette;
     std::vector<std::uint8_t*> sourceRows(std::size_t(job.Height));
     for (int y = 0; y < job.Height; ++y) sourceRows[y] = bitmap->ScanLine(y);
-    // The indices go straight into the rows of the 8-bit result; its row padding stays zero, as before.
-    Bitmap ergebnis(job.Width, job.Height, PixelFormat::pf8bit, Bitmap::Inhalt::Undefiniert);
-    std::vector<std::uint8_t*> indexRows(std::size_t(job.Height));
-    for (int y = 0; y < job.Height; ++y) {
-        indexRows[y] = ergebnis.ScanLine(y);
-        std::memset(indexRows[y] + job.Width, 0, ergebnis.RowBytes() - std::size_t(job.Width));
-    }
+    // Each pixel's index goes to the start of its own row, where the mapping has read it already; the
+    // rows then move together into the 8-bit bitmap, which needs no memory of its own.
     job.SourceRows = sourceRows.data();
-    job.IndexRows = indexRows.data();
+    job.IndexRows = sourceRows.data();
 
     QuantizeJob(job);
-    *bitmap = std::move(ergebnis);
+    bitmap->IndexZeilenUebernehmen();
     SetHPAL(palette, *bitmap);
     result = job.UsedColors;
     for (int i = 0; i < 256; ++i) {
