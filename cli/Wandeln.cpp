@@ -1,6 +1,7 @@
 // faro convert: load, reduce, pick the hollow colour and save as Farolin does.
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include "Befehle.h"
@@ -91,7 +92,8 @@ std::uint16_t HollowBestimmen(const HollowAngabe& h, const Bitmap& ZielBmp, cons
     }
 }
 
-void EinBildWandeln(const Aufruf& a, const Ziele& z, CQuellSchreiber& schreiber, bool mitNamen) {
+void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchreiber>& schreiber,
+                    bool mitNamen) {
     const std::string vorsatz = mitNamen ? z.Bild + ": " : "";
     // Farolin copies the loaded picture before reducing it; a run of its own needs no copy.
     Bitmap ZielBmp = BildLaden(z.Bild);
@@ -102,11 +104,14 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, CQuellSchreiber& schreiber,
     const std::uint16_t hollow = HollowBestimmen(a.Hollow, ZielBmp, palette.data(), z.Bild);
     if (z.C) {
         const std::string cName = a.Name ? *a.Name : CNameAusPfad(z.Bild);
+        // Made only when needed and after the reduction, so that its buffers can take the pages the
+        // 24-bit picture gave back instead of fresh ones.
+        if (!schreiber) schreiber = std::make_unique<CQuellSchreiber>();
         const SpeicherErgebnis e =
             a.Format == CFormat::Plain16
-                ? schreiber.C16BitSpeichern(*z.C, ZielBmp, hollow, cName)
-                : schreiber.CPaletteSpeichern(*z.C, ZielBmp, palette.data(), a.Farben,
-                                              a.Format == CFormat::Compressed, hollow, cName);
+                ? schreiber->C16BitSpeichern(*z.C, ZielBmp, hollow, cName)
+                : schreiber->CPaletteSpeichern(*z.C, ZielBmp, palette.data(), a.Farben,
+                                               a.Format == CFormat::Compressed, hollow, cName);
         if (!e.Geschrieben) throw InhaltsFehler(*z.C + ": nicht geschrieben: " + e.StatusText);
         StatusMelden(vorsatz + e.StatusText);
     }
@@ -117,7 +122,7 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, CQuellSchreiber& schreiber,
 
 int ConvertAusfuehren(const Aufruf& a) {
     const std::vector<Ziele> alle = AlleZiele(a);
-    CQuellSchreiber schreiber;
+    std::unique_ptr<CQuellSchreiber> schreiber;
     int status = 0;
     for (const auto& z : alle) {
         try {

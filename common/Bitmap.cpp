@@ -30,6 +30,7 @@ Bitmap::Bitmap(int width, int height, PixelFormat format, Inhalt inhalt) : forma
     CheckSize(width, height);
     stride_ = StrideFor(width, format);
     data_ = Allocate(stride_ * std::size_t(height));
+    platz_ = stride_ * std::size_t(height);
     width_ = width;
     height_ = height;
 }
@@ -40,15 +41,26 @@ Bitmap::Bitmap(const Bitmap& other)
       format_(other.format_),
       stride_(other.stride_),
       data_(Allocate(other.ByteCount())),
+      platz_(other.ByteCount()),
       palette_(other.palette_) {
     if (other.ByteCount()) std::memcpy(data_.get(), other.data_.get(), other.ByteCount());
 }
 
 Bitmap& Bitmap::operator=(const Bitmap& other) {
-    if (this != &other) {
+    if (this == &other) return *this;
+    if (!data_ || platz_ < other.ByteCount()) {
         Bitmap copy(other);
         *this = std::move(copy);
+        return *this;
     }
+    // The memory it has is reused: Farolin copies its picture anew for every conversion, and
+    // fresh pages cost more than the copy.
+    width_ = other.width_;
+    height_ = other.height_;
+    format_ = other.format_;
+    stride_ = other.stride_;
+    palette_ = other.palette_;
+    if (other.ByteCount()) std::memcpy(data_.get(), other.data_.get(), other.ByteCount());
     return *this;
 }
 
@@ -204,6 +216,7 @@ void Bitmap::SetSize(int width, int height) {
         std::memset(row + from, 0, stride - from);
     }
     data_ = std::move(data);
+    platz_ = stride * std::size_t(height);
     stride_ = stride;
     width_ = width;
     height_ = height;
@@ -220,37 +233,56 @@ void Bitmap::SetPixelFormat(PixelFormat format, Umwandlung wie) {
     neu.height_ = height_;
     neu.stride_ = StrideFor(width_, format);
     neu.data_ = Allocate(neu.ByteCount());
+    neu.platz_ = neu.ByteCount();
+    if (wie == Umwandlung::Verwerfen) {
+        // Clearing all would fault in every page once more before the caller fills it.
+        *this = std::move(neu);
+        return;
+    }
+    // Conversion writes pixels one at a time, some only in part of a byte, and leaves padding untouched.
     std::memset(neu.data_.get(), 0, neu.ByteCount());
-    if (wie == Umwandlung::Konvertieren) {
-        if (!Indexed(format)) {
-            const std::size_t bpp = format == PixelFormat::pf24bit ? 3 : 4;
-            for (int y = 0; y < height_; ++y) {
-                std::uint8_t* d = neu.ScanLine(y);
-                const std::uint8_t* s = ScanLine(y);
-                for (int x = 0; x < width_; ++x, d += bpp) {
-                    if (format_ == PixelFormat::pf24bit || format_ == PixelFormat::pf32bit) {
-                        const std::size_t sbpp = format_ == PixelFormat::pf24bit ? 3 : 4;
-                        d[0] = s[x * sbpp], d[1] = s[x * sbpp + 1], d[2] = s[x * sbpp + 2];
-                    } else {
-                        const TColor c = palette_[Index(x, y)];
-                        d[0] = std::uint8_t(c >> 16), d[1] = std::uint8_t(c >> 8), d[2] = std::uint8_t(c);
-                    }
-                    if (bpp == 4) d[3] = 0xFF;
+    if (!Indexed(format)) {
+        const std::size_t bpp = format == PixelFormat::pf24bit ? 3 : 4;
+        for (int y = 0; y < height_; ++y) {
+            std::uint8_t* d = neu.ScanLine(y);
+            const std::uint8_t* s = ScanLine(y);
+            for (int x = 0; x < width_; ++x, d += bpp) {
+                if (format_ == PixelFormat::pf24bit || format_ == PixelFormat::pf32bit) {
+                    const std::size_t sbpp = format_ == PixelFormat::pf24bit ? 3 : 4;
+                    d[0] = s[x * sbpp], d[1] = s[x * sbpp + 1], d[2] = s[x * sbpp + 2];
+                } else {
+                    const TColor c = palette_[Index(x, y)];
+                    d[0] = std::uint8_t(c >> 16), d[1] = std::uint8_t(c >> 8), d[2] = std::uint8_t(c);
                 }
+                if (bpp == 4) d[3] = 0xFF;
             }
-        } else {
-            // Nearest entry per 5-5-5 colour, computed once per colour met.
-            std::vector<std::int16_t> cache(32768, -1);
-            const int count = neu.EntryCount();
-            for (int y = 0; y < height_; ++y)
-                for (int x = 0; x < width_; ++x) {
-                    const TColor c = Pixel(x, y);
-                    const int key =
-                        int((c >> 3) & 0x1F) | int((c >> 11) & 0x1F) << 5 | int((c >> 19) & 0x1F) << 10;
-                    if (cache[key] < 0) cache[key] = std::int16_t(NearestEntry(neu.palette_, count, c));
-                    neu.SetIndex(x, y, cache[key]);
-                }
         }
+    } else {
+        // Nearest entry per 5-5-5 colour, computed once per colour met.
+        std::vector<std::int16_t> cache(32768, -1);
+        const int count = neu.EntryCount();
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                const TColor c = Pixel(x, y);
+                const int key =
+                    int((c >> 3) & 0x1F) | int((c >> 11) & 0x1F) << 5 | int((c >> 19) & 0x1F) << 10;
+                if (cache[key] < 0) cache[key] = std::int16_t(NearestEntry(neu.palette_, count, c));
+                neu.SetIndex(x, y, cache[key]);
+            }
     }
     *this = std::move(neu);
+}
+
+void Bitmap::IndexZeilenUebernehmen() {
+    if (format_ != PixelFormat::pf24bit && format_ != PixelFormat::pf32bit) return;
+    // Row y moves down to y * stride; it never reaches a row not yet moved, which starts further up.
+    const std::size_t stride = StrideFor(width_, PixelFormat::pf8bit);
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t* ziel = data_.get() + std::size_t(y) * stride;
+        std::memmove(ziel, ScanLine(y), std::size_t(width_));
+        std::memset(ziel + width_, 0, stride - std::size_t(width_));
+    }
+    stride_ = stride;
+    format_ = PixelFormat::pf8bit;
+    palette_ = StandardPalette(PixelFormat::pf8bit);
 }

@@ -53,7 +53,8 @@ class Bitmap {
     void SetHeight(int height) { SetSize(width_, height); }
 
     enum class Umwandlung { Konvertieren, Verwerfen };
-    // Converts the pixels to the new format; Verwerfen leaves them zero, for callers that overwrite all.
+    // Converts the pixels to the new format. Verwerfen keeps size and palette rule but leaves every
+    // byte of the rows undefined, padding included, for callers that write all they use.
     void SetPixelFormat(PixelFormat format, Umwandlung wie = Umwandlung::Konvertieren);
 
     // The colour of a pixel; clInvalid ($FFFFFFFF) outside the bitmap.
@@ -64,8 +65,13 @@ class Bitmap {
     const Palette& Colors() const { return palette_; }
     void SetColors(const Palette& palette) { palette_ = palette; }
 
-    // Makes this bitmap a copy of src (size, format, palette, pixels).
+    // Makes this bitmap a copy of src (size, format, palette, pixels). Copies reuse the memory
+    // the bitmap holds when it is large enough.
     void Assign(const Bitmap& src) { *this = src; }
+
+    // A 24- or 32-bit bitmap whose rows each begin with one index byte per pixel becomes the 8-bit
+    // bitmap of those indices in the same memory: standard palette, zero padding. Others stay as they are.
+    void IndexZeilenUebernehmen();
 
     std::size_t ByteCount() const { return stride_ * std::size_t(height_); }
 
@@ -91,6 +97,7 @@ class Bitmap {
     int height_ = 0;
     PixelFormat format_ = PixelFormat::pf24bit;
     std::size_t stride_ = 0;
-    Speicher data_;  // stride_ * height_ bytes, not value-initialised
+    Speicher data_;          // stride_ * height_ bytes, not value-initialised
+    std::size_t platz_ = 0;  // bytes allocated at data_, at least stride_ * height_
     Palette palette_ = StandardPalette(PixelFormat::pf8bit);
 };

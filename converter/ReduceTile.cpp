@@ -326,24 +326,16 @@ int ReduceBitmap(Bitmap* bitmap, int count, std::uint8_t* paletteBuffer) {
     job.Height = bitmap->Height();
     job.ColorCount = std::uint16_t(count);
     job.Palette = palette;
-    // Declared in this order so they are freed index buffers first, source row table last.
     std::vector<std::uint8_t*> sourceRows(std::size_t(job.Height));
     for (int y = 0; y < job.Height; ++y) sourceRows[y] = bitmap->ScanLine(y);
-    std::vector<std::uint8_t*> indexRows(std::size_t(job.Height));
-    std::vector<std::unique_ptr<std::uint8_t[]>> indexPuffer(std::size_t(job.Height));
-    for (int y = 0; y < job.Height; ++y) {
-        indexPuffer[y] = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(job.Width));
-        indexRows[y] = indexPuffer[y].get();
-    }
+    // Each pixel's index goes to the start of its own row, where the mapping has read it already; the
+    // rows then move together into the 8-bit bitmap, which needs no memory of its own.
     job.SourceRows = sourceRows.data();
-    job.IndexRows = indexRows.data();
+    job.IndexRows = sourceRows.data();
 
     QuantizeJob(job);
-    // Every index row is copied over the new pixels, so nothing needs converting.
-    bitmap->SetPixelFormat(PixelFormat::pf8bit, Bitmap::Umwandlung::Verwerfen);
+    bitmap->IndexZeilenUebernehmen();
     SetHPAL(palette, *bitmap);
-    for (int y = 0; y < job.Height; ++y)
-        std::memcpy(bitmap->ScanLine(y), indexRows[y], std::size_t(job.Width));
     result = job.UsedColors;
     for (int i = 0; i < 256; ++i) {
         std::uint8_t* e = paletteBuffer + 4 * i;

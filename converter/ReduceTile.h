@@ -62,7 +62,8 @@ void InterleavePalette(const EbenenPalette& planes, std::uint8_t* palette);
 
 struct ReductionJob {
     std::uint8_t** SourceRows;  // Height rows of blue, green, red
-    std::uint8_t** IndexRows;   // Height rows of Width index bytes
+    std::uint8_t** IndexRows;   // Height rows of Width index bytes; may be SourceRows (index x overwrites
+                                // byte x of its row only once pixel x has been read)
     std::int32_t Width;
     std::int32_t Height;
     std::uint8_t* Palette;  // 768 bytes: 256 entries of blue, green, red

@@ -96,7 +96,29 @@ void TImage::SetPixel(int x, int y, TColor c) {
 
 void TImage::Draw(int x, int y, const Bitmap& bmp) {
     if (bmp.Empty()) return;
-    QPainter(&Flaeche()).drawImage(x, y, BitmapAnsicht(bmp));
+    QImage& s = Flaeche();
+    const QRect ziel = QRect(x, y, bmp.Width(), bmp.Height()).intersected(s.rect());
+    if (bmp.Format() == PixelFormat::pf8bit || bmp.Format() == PixelFormat::pf24bit) {
+        // Straight into the RGB32 surface, only the visible part: QPainter would first convert the
+        // whole picture into a new image. The pixels are the same, each opaque.
+        const bool achtBit = bmp.Format() == PixelFormat::pf8bit;
+        QRgb tabelle[256];
+        if (achtBit)
+            for (int i = 0; i < 256; ++i) {
+                const TColor c = bmp.Colors()[i];
+                tabelle[i] = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+            }
+        for (int zy = ziel.top(); zy <= ziel.bottom(); ++zy) {
+            auto* d = reinterpret_cast<QRgb*>(s.scanLine(zy)) + ziel.left();
+            const std::uint8_t* q = bmp.ScanLine(zy - y) + std::size_t(ziel.left() - x) * (achtBit ? 1 : 3);
+            if (achtBit)
+                for (int k = 0; k < ziel.width(); ++k) d[k] = tabelle[q[k]];
+            else
+                for (int k = 0; k < ziel.width(); ++k, q += 3) d[k] = qRgb(q[2], q[1], q[0]);
+        }
+    } else {
+        QPainter(&s).drawImage(x, y, BitmapAnsicht(bmp));
+    }
     update(QRect(x, y, bmp.Width(), bmp.Height()));
 }
 

@@ -59,7 +59,10 @@ TEST(Bitmap, FormatChangesConvertPixels) {
     b.SetPixelFormat(PixelFormat::pf24bit);
     EXPECT_EQ(b.Pixel(0, 0), 0x00FF0000u);
     b.SetPixelFormat(PixelFormat::pf8bit, Bitmap::Umwandlung::Verwerfen);
-    EXPECT_EQ(b.ScanLine(0)[0], 0);
+    EXPECT_EQ(b.Format(), PixelFormat::pf8bit);
+    EXPECT_EQ(b.RowBytes(), 4u);
+    b.ScanLine(0)[1] = 215;  // rows are the caller's to fill; the standard palette has white there
+    EXPECT_EQ(b.Pixel(1, 0), 0x00FFFFFFu);
     EXPECT_EQ(b.Width(), 2);
 }
 
@@ -69,6 +72,53 @@ TEST(Bitmap, CopyIsIndependent) {
     a.SetPixel(0, 0, 0);
     EXPECT_EQ(b.Pixel(0, 0), 0x00FFFFFFu);
     EXPECT_EQ(b.Width(), 2);
+}
+
+// A copy into a bitmap that held a larger picture reuses its memory; it must still be an exact,
+// independent copy, and a copy into a smaller one must still take the whole picture.
+TEST(Bitmap, CopiesIntoLargerAndSmallerBitmapsAreExact) {
+    Bitmap gross(9, 7, PixelFormat::pf32bit), klein(3, 2, PixelFormat::pf8bit);
+    Bitmap::Palette pal{};
+    pal[4] = 0x00445566;
+    klein.SetColors(pal);
+    klein.ScanLine(1)[2] = 4;
+    gross.SetPixel(8, 6, 0x00010203);
+    Bitmap ziel(9, 7, PixelFormat::pf32bit);
+    ziel.Assign(klein);
+    EXPECT_EQ(ziel.Format(), PixelFormat::pf8bit);
+    EXPECT_EQ(ziel.Width(), 3);
+    EXPECT_EQ(ziel.RowBytes(), klein.RowBytes());
+    EXPECT_EQ(ziel.Pixel(2, 1), 0x00445566u);
+    klein.ScanLine(1)[2] = 0;
+    EXPECT_EQ(ziel.Pixel(2, 1), 0x00445566u);
+    ziel.Assign(gross);
+    EXPECT_EQ(ziel.Format(), PixelFormat::pf32bit);
+    EXPECT_EQ(ziel.Pixel(8, 6), 0x00010203u);
+    EXPECT_EQ(ziel.Pixel(0, 0), 0x00FFFFFFu);
+    Bitmap kleinZiel(1, 1);
+    kleinZiel.Assign(gross);
+    EXPECT_EQ(kleinZiel.Pixel(8, 6), 0x00010203u);
+}
+
+// The indices at the start of each row become the 8-bit picture, for widths with and without
+// row padding; what the rows held beyond the indices is gone.
+TEST(Bitmap, IndexRowsBecomeTheEightBitPicture) {
+    for (const PixelFormat format : {PixelFormat::pf24bit, PixelFormat::pf32bit})
+        for (const int w : {1, 4, 5, 7}) {
+            SCOPED_TRACE(testing::Message() << int(format) << " bit, " << w << " wide");
+            const int h = 4;
+            Bitmap b(w, h, format);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) b.ScanLine(y)[x] = std::uint8_t(10 * y + x);
+            b.IndexZeilenUebernehmen();
+            EXPECT_EQ(b.Format(), PixelFormat::pf8bit);
+            EXPECT_EQ(b.RowBytes(), std::size_t(w + 3) / 4 * 4);
+            EXPECT_EQ(b.Colors(), Bitmap::StandardPalette(PixelFormat::pf8bit));
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) EXPECT_EQ(b.ScanLine(y)[x], 10 * y + x) << x << "," << y;
+                for (std::size_t k = std::size_t(w); k < b.RowBytes(); ++k) EXPECT_EQ(b.ScanLine(y)[k], 0);
+            }
+        }
 }
 
 TEST(Bitmap, RefusesSizesBeyondMemoryBeforeAllocating) {

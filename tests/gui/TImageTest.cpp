@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -56,6 +57,36 @@ TEST(TImage, DrawsBitmapsUnscaledClippedAndScaled) {
     EXPECT_EQ(img.Pixel(1, 5), 0u);
     img.StretchDraw(QRect(0, 8, 4, 2), Streifen());
     EXPECT_NE(img.Pixel(0, 8), 0x00FFFFFFu);
+}
+
+// Draw writes 8- and 24-bit bitmaps into the surface itself; every pixel must be what Qt's own
+// drawing of the same picture gives, wherever the picture lies against the surface's edges.
+TEST(TImage, DrawGivesQtsPixelsAtEveryOffset) {
+    for (const PixelFormat format : {PixelFormat::pf8bit, PixelFormat::pf24bit}) {
+        Bitmap bmp(7, 5, format);
+        if (format == PixelFormat::pf8bit) {
+            Bitmap::Palette pal{};
+            for (int i = 0; i < 256; ++i) pal[i] = TColor(i * 0x030507) & 0xFFFFFF;
+            bmp.SetColors(pal);
+        }
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                if (format == PixelFormat::pf8bit)
+                    bmp.ScanLine(y)[x] = std::uint8_t(x * 37 + y * 11);
+                else
+                    bmp.SetPixel(x, y, TColor(x * 36) | TColor(y * 50) << 8 | TColor((x + y) * 20) << 16);
+            }
+        for (const QPoint at : {QPoint(0, 0), QPoint(-3, -2), QPoint(4, 6), QPoint(-8, 0), QPoint(2, 9)}) {
+            SCOPED_TRACE(testing::Message() << int(format) << " bit at " << at.x() << "," << at.y());
+            TImage img;
+            img.resize(8, 9);
+            img.Draw(at.x(), at.y(), bmp);
+            QImage erwartet(8, 9, QImage::Format_RGB32);
+            erwartet.fill(Qt::white);
+            QPainter(&erwartet).drawImage(at, BitmapAnsicht(bmp));
+            EXPECT_EQ(img.Surface(), erwartet);
+        }
+    }
 }
 
 TEST(TImage, SurfaceFollowsControlSizeKeepingContent) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <csignal>
 #include <cstring>
 
 #include "BildDatei.h"
+#include "BitmapBild.h"
 #include "SichereDatei.h"
 #include "Testdateien.h"
 
@@ -70,6 +73,43 @@ TEST_F(BmpSpeichernTest, FileBytesAreDeterministic) {
         for (int y = 0; y < 3; ++y)
             for (std::size_t k = belegt; k < zeile; ++k)
                 EXPECT_EQ(d[start + y * zeile + k], '\0') << y << " " << k;
+    }
+}
+
+// The file is written without Qt's BMP writer but must hold what that writer gives, for every
+// format and for widths that leave each amount of row padding and of unused bits in a last byte.
+TEST_F(BmpSpeichernTest, FileBytesEqualQtsWriter) {
+    for (const PixelFormat format : {PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit,
+                                     PixelFormat::pf24bit, PixelFormat::pf32bit}) {
+        for (int w = 1; w <= 9; ++w) {
+            SCOPED_TRACE(testing::Message() << int(format) << " bit, " << w << " wide");
+            const int h = 3;
+            Bitmap bmp(w, h, format);
+            if (format == PixelFormat::pf8bit) {
+                Bitmap::Palette palette{};
+                for (int i = 0; i < 256; ++i) palette[i] = TColor(i * 0x010203) & 0xFFFFFF;
+                bmp.SetColors(palette);
+            }
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    bmp.SetPixel(x, y,
+                                 TColor((x * 97 + y * 31) % 256) | TColor(x * 53 % 256) << 8 |
+                                     TColor(y * 120 % 256) << 16);
+            BmpSpeichern(bmp, Pfad("a.bmp"));
+
+            QImage bild = BitmapAlsQImage(bmp);
+            bild.setDotsPerMeterX(3780);
+            bild.setDotsPerMeterY(3780);
+            if (format == PixelFormat::pf1bit)  // a new QImage leaves the padding unset
+                for (int y = 0; y < h; ++y)
+                    std::memset(bild.scanLine(y) + (w + 7) / 8, 0,
+                                std::size_t(bild.bytesPerLine() - (w + 7) / 8));
+            QByteArray qt;
+            QBuffer puffer(&qt);
+            puffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(QImageWriter(&puffer, "bmp").write(bild));
+            EXPECT_EQ(DateiLesen(Pfad("a.bmp")), qt.toStdString());
+        }
     }
 }
 
