@@ -58,7 +58,7 @@ TEST(AppShell, ExceptionLeavingAHandlerGoesToTheErrorBox) {
 
 // The last line of defence: an exception that reaches the event dispatch itself.
 class Werfer : public QObject {
-public:
+  public:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::User) throw std::runtime_error("im Ereignis");
         return QObject::event(e);
