@@ -66,6 +66,7 @@ struct IndexSenke {
     std::uint8_t* p;
     void Eins(std::uint8_t i) { *p++ = i; }
     void Viele(std::uint8_t i, int m) {
+        if (m <= 0) return;  // p may be null then
         std::memset(p, i, std::size_t(m));
         p += m;
     }
