@@ -10,6 +10,7 @@
 #include "BenchUtil.h"
 #include "CQuellSchreiber.h"
 #include "Dekoder.h"
+#include "PixListe.h"
 #include "QuelleLeser.h"
 #include "ReduceTile.h"
 #include "Testbild.h"
@@ -82,6 +83,25 @@ void Vergleichen() {
     }
 }
 
+// The list build of the largest picture the list holds, beside zeroing the list's array.
+void ListeVergleichen() {
+    const std::string pfad = ordner->Pfad("liste.c");
+    PaletteDatei(pfad, FotoBild(2048, 1024, 3), 48, true);
+    QuelleLesen(pfad, *daten);
+    Dekoder dekoder(*daten);
+    auto liste = std::make_unique<PixListe>();
+    const double bauen = MedianSekunden([&] { liste->PixListAufbauen(*daten, dekoder); }, kLaeufe);
+    std::vector<PixEintrag> feld(std::size_t(PixListe::kGroesse));
+    const double nullen = MedianSekunden(
+        [&] {
+            std::memset(static_cast<void*>(feld.data()), 0, feld.size() * sizeof(PixEintrag));
+            benchmark::DoNotOptimize(feld.data());
+            benchmark::ClobberMemory();
+        },
+        kLaeufe);
+    VergleichAusgeben("pixel list compressed 48 (2048 x 1024)", bauen, "memset of the array", nullen);
+}
+
 void BM_Lesen(benchmark::State& state) {
     const Datei& d = dateien[std::size_t(state.range(0))];
     for (auto _ : state) QuelleLesen(d.pfad, *daten);
@@ -101,6 +121,25 @@ void BM_Dekodieren(benchmark::State& state) {
 }
 BENCHMARK(BM_Dekodieren)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+void BM_Liste(benchmark::State& state) {
+    QuelleLesen(ordner->Pfad("liste.c"), *daten);
+    Dekoder dekoder(*daten);
+    auto liste = std::make_unique<PixListe>();
+    for (auto _ : state) liste->PixListAufbauen(*daten, dekoder);
+    state.SetItemsProcessed(state.iterations() * daten->PixelZahl());
+}
+BENCHMARK(BM_Liste)->Unit(benchmark::kMillisecond);
+
+void BM_Nullen(benchmark::State& state) {
+    std::vector<PixEintrag> feld(std::size_t(PixListe::kGroesse));
+    for (auto _ : state) {
+        std::memset(static_cast<void*>(feld.data()), 0, feld.size() * sizeof(PixEintrag));
+        benchmark::DoNotOptimize(feld.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Nullen)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +152,7 @@ int main(int argc, char** argv) {
     CQuellSchreiber().C16BitSpeichern(dateien[1].pfad, foto1024, 0, "bild");
     PaletteDatei(dateien[2].pfad, foto1448, 240, false);
     Vergleichen();
+    ListeVergleichen();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     ordner.reset();

@@ -1,26 +1,94 @@
 #include "Dekoder.h"
 
+#include <cstring>
+#include <memory>
+
 namespace {
 inline void FarbeSetzen(std::uint8_t* p, TColor c) {
     p[0] = std::uint8_t(c >> 16);  // blue, green, red
     p[1] = std::uint8_t(c >> 8);
     p[2] = std::uint8_t(c);
 }
+
+// Each palette entry as 32 bytes of blue, green, red repeated, so one copy writes ten pixels
+// of a run, and as one word whose fourth byte the next pixel overwrites.
+struct FarbMuster {
+    static constexpr int kBytes = 32, kPixel = kBytes / 3;
+    alignas(32) std::uint8_t m[256][kBytes];
+    std::uint32_t t[256];  // the first four bytes of each, for single pixels
+    explicit FarbMuster(const BildDaten& d) {
+        for (int i = 0; i < 256; ++i) {
+            std::uint8_t bgr[3];
+            FarbeSetzen(bgr, d.FarbTabelle[std::size_t(i)]);
+            for (int j = 0; j < kBytes; ++j) m[i][j] = bgr[j % 3];
+            std::memcpy(&t[i], m[i], 4);
+        }
+    }
+};
+
+// Writes into a row of the bitmap, four bytes per pixel: the caller writes the row's last
+// pixel itself, so the fourth byte stays within the row. Runs far enough from the row's end
+// are written ten pixels per copy.
+struct ZeilenSenke {
+    const FarbMuster* f;
+    std::uint8_t* p;
+    const std::uint8_t* ende;  // the end of the row
+    void Eins(std::uint8_t i) {
+        std::memcpy(p, &f->t[i], 4);
+        p += 3;
+    }
+    void Viele(std::uint8_t i, int m) {
+        const std::uint8_t* muster = f->m[i];
+        if (ende - p >= 3 * std::ptrdiff_t(m) + FarbMuster::kBytes) {
+            for (int j = 0; j < m; j += FarbMuster::kPixel)
+                std::memcpy(p + 3 * j, muster, FarbMuster::kBytes);
+            p += 3 * m;
+        } else {
+            for (int j = 0; j < m; ++j, p += 3) std::memcpy(p, muster, 4);
+        }
+    }
+};
+
+// Exactly three bytes per pixel.
+struct GenaueSenke {
+    const TColor* tabelle;
+    std::uint8_t* p;
+    void Eins(std::uint8_t i) {
+        FarbeSetzen(p, tabelle[i]);
+        p += 3;
+    }
+    void Viele(std::uint8_t i, int m) {
+        for (int j = 0; j < m; ++j) Eins(i);
+    }
+};
+
+struct IndexSenke {
+    std::uint8_t* p;
+    void Eins(std::uint8_t i) { *p++ = i; }
+    void Viele(std::uint8_t i, int m) {
+        if (m <= 0) return;  // p may be null then
+        std::memset(p, i, std::size_t(m));
+        p += m;
+    }
+};
+
+// One row of n pixels: all but the last with four-byte stores.
+void ZeileSchreiben(Dekoder& dekoder, const BildDaten& d, const FarbMuster& f, std::uint8_t* bgr, int n) {
+    if (n <= 0) return;
+    ZeilenSenke zeile{&f, bgr, bgr + 3 * std::size_t(n)};
+    dekoder.Ausgeben(n - 1, zeile);
+    GenaueSenke letztes{d.FarbTabelle.data(), zeile.p};
+    dekoder.Ausgeben(1, letztes);
+}
 }  // namespace
 
 void Dekoder::FarbenSchreiben(std::uint8_t* bgr, int n) {
-    struct {
-        std::size_t LesePos;
-        std::uint32_t BitSpeicher;
-        std::int32_t BitZahl, LetzterIndex, RestLauf;
-    } z{LesePos, BitSpeicher, BitZahl, LetzterIndex, RestLauf};
-    const Parameter p(daten_);
-    for (int i = 0; i < n; ++i, bgr += 3) FarbeSetzen(bgr, NaechsteFarbe(z, p));
-    LesePos = z.LesePos;
-    BitSpeicher = z.BitSpeicher;
-    BitZahl = z.BitZahl;
-    LetzterIndex = z.LetzterIndex;
-    RestLauf = z.RestLauf;
+    ZeileSchreiben(*this, daten_, *std::make_unique<FarbMuster>(daten_), bgr, n);
+}
+
+void Dekoder::IndizesSchreiben(std::uint8_t* index, int n) {
+    IndexSenke senke{index};
+    Ausgeben(n, senke);
 }
 
 void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel) {
@@ -36,7 +104,8 @@ void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel) {
         ziel.SetPixelFormat(PixelFormat::pf24bit, Bitmap::Umwandlung::Verwerfen);
     ziel.SetSize(breite, hoehe);
     if (daten.FormatID != 0) {
-        for (int y = 0; y < hoehe; ++y) dekoder.FarbenSchreiben(ziel.ScanLine(y), breite);
+        const auto muster = std::make_unique<FarbMuster>(daten);
+        for (int y = 0; y < hoehe; ++y) ZeileSchreiben(dekoder, daten, *muster, ziel.ScanLine(y), breite);
         return;
     }
     const std::uint16_t* worte = daten.WortPuffer.data();

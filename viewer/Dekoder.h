@@ -4,8 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "BildDaten.h"
 #include "Bitmap.h"
@@ -30,6 +32,15 @@ class Dekoder {
     // The next n pixels as blue, green, red bytes: a pass of NaechsteFarbe that keeps its
     // state in registers.
     void FarbenSchreiben(std::uint8_t* bgr, int n);
+    // The palette indices of the next n pixels (LetzterIndex after each NaechsteFarbe).
+    void IndizesSchreiben(std::uint8_t* index, int n);
+
+    // The next n pixels handed to `senke` as palette indices, with the same results and
+    // the same state afterwards as n calls of NaechsteFarbe: senke.Eins(i) for one pixel,
+    // senke.Viele(i, m) for m pixels of one run (m may be 0). Code widths of 1 to 8 bits
+    // take a fast path that hands on whole runs; anything else goes pixel by pixel.
+    template <class Senke>
+    void Ausgeben(int n, Senke& senke);
 
     std::size_t LesePos = 0;  // the next byte of the stream (low byte of word 0 first)
     std::uint32_t BitSpeicher = 0;
@@ -60,9 +71,7 @@ class Dekoder {
     static std::uint8_t CodeLesen(Z& z, const Parameter& p) {
         if (p.b > 8 || p.b < 0) return 0;
         if (z.BitZahl < p.b) {
-            const std::size_t pos = z.LesePos;
-            const std::uint32_t byte = pos < p.bytes ? (p.worte[pos >> 1] >> ((pos & 1) * 8)) & 0xFF : 0;
-            z.BitSpeicher |= byte << z.BitZahl;
+            z.BitSpeicher |= Byte(p, z.LesePos) << z.BitZahl;
             ++z.LesePos;
             z.BitZahl += 8;
         }
@@ -86,8 +95,136 @@ class Dekoder {
         return p.tabelle[std::size_t(c)];
     }
 
+    // The decoder's fields in registers for the length of one call.
+    struct Zustand {
+        std::size_t LesePos;
+        std::uint32_t BitSpeicher;
+        std::int32_t BitZahl, LetzterIndex, RestLauf;
+    };
+    static std::uint32_t Byte(const Parameter& p, std::size_t pos) {
+        return pos < p.bytes ? (p.worte[pos >> 1] >> ((pos & 1) * 8)) & 0xFF : 0;
+    }
+    // Pixels of the fast path, codes read by their bit position from eight-byte windows of
+    // the stream, until n pixels are done or the window would pass the stored words.
+    // Returns the pixels delivered; the state is left as the bytewise reading has it.
+    template <class Senke>
+    static int Fenster(Zustand& z, const Parameter& p, int n, Senke& senke);
+    // Pixels of the bytewise reading, whole runs at once.
+    template <class Senke>
+    static void Strecke(Zustand& z, const Parameter& p, int n, Senke& senke);
+
     const BildDaten& daten_;
 };
+
+template <class Senke>
+int Dekoder::Fenster(Zustand& z, const Parameter& p, int n, Senke& senke) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(p.worte);  // the stream in memory order
+    const std::int32_t k = p.k, b = p.b;
+    const std::uint64_t maske = p.maske;
+    // Bits taken so far; between codes the bytewise reading keeps the bits from here up to
+    // the next byte boundary in BitSpeicher and has read every byte before that boundary.
+    std::uint64_t s = 8 * std::uint64_t(z.LesePos) - std::uint64_t(z.BitZahl);
+    int i = 0;
+    if (z.RestLauf >= k) {
+        // The rest of a run left by the call before: RestLauf counts down to K - 1.
+        const auto m = int(std::min<std::int64_t>(std::int64_t(z.RestLauf) - k + 1, n));
+        senke.Viele(std::uint8_t(z.LetzterIndex), m);
+        z.RestLauf -= m;
+        i = m;
+    }
+    std::int32_t letzter = z.LetzterIndex, rest = z.RestLauf;
+    while (i < n && (s >> 3) + 8 <= p.bytes) {
+        std::uint64_t fenster;
+        std::memcpy(&fenster, bytes + (s >> 3), 8);
+        const auto c = std::int32_t((fenster >> (s & 7)) & maske);
+        s += std::uint64_t(b);
+        if (c > k) {
+            // A run code: c - K + 1 pixels of the index before it; RestLauf ends at K - 1.
+            const int m = c - k + 1;
+            if (m > n - i) [[unlikely]] {
+                // A run cut by the end of this call: the rest follows in the next.
+                senke.Viele(std::uint8_t(letzter), n - i);
+                rest = c - (n - i);
+                i = n;
+                break;
+            }
+            senke.Viele(std::uint8_t(letzter), m);
+            rest = k - 1;
+            i += m;
+        } else {
+            letzter = c;
+            senke.Eins(std::uint8_t(c));
+            ++i;
+        }
+    }
+    z.LetzterIndex = letzter;
+    z.RestLauf = rest;
+    z.LesePos = std::size_t((s + 7) >> 3);
+    z.BitZahl = std::int32_t(8 * std::uint64_t(z.LesePos) - s);
+    z.BitSpeicher = z.BitZahl == 0 ? 0 : Byte(p, z.LesePos - 1) >> (8 - z.BitZahl);
+    return i;
+}
+
+template <class Senke>
+void Dekoder::Strecke(Zustand& z, const Parameter& p, int n, Senke& senke) {
+    const std::int32_t k = p.k, b = p.b;
+    int i = 0;
+    while (i < n) {
+        if (z.RestLauf >= k) {
+            const auto m = int(std::min<std::int64_t>(std::int64_t(z.RestLauf) - k + 1, n - i));
+            senke.Viele(std::uint8_t(z.LetzterIndex), m);
+            z.RestLauf -= m;
+            i += m;
+            continue;
+        }
+        if (z.BitZahl < b) {
+            z.BitSpeicher |= Byte(p, z.LesePos) << z.BitZahl;
+            ++z.LesePos;
+            z.BitZahl += 8;
+        }
+        const auto c = std::int32_t(z.BitSpeicher & p.maske);
+        z.BitSpeicher >>= b;
+        z.BitZahl -= b;
+        if (c > k) {
+            z.RestLauf = c;
+            continue;
+        }
+        z.LetzterIndex = c;
+        senke.Eins(std::uint8_t(c));
+        ++i;
+    }
+}
+
+template <class Senke>
+void Dekoder::Ausgeben(int n, Senke& aussen) {
+    // A local copy, which the stores of the sink cannot alias, stays in registers.
+    Senke senke = aussen;
+    const Parameter p(daten_);
+    Zustand z{LesePos, BitSpeicher, BitZahl, LetzterIndex, RestLauf};
+    if (p.b >= 1 && p.b <= 8 && p.k >= 0 && p.k <= 255 && z.BitZahl >= 0) {
+        int fertig = 0;
+        // The window reads the words as little-endian bytes, and it needs the state a pass
+        // from the reset has: BitSpeicher holds just the bits left of the last byte read,
+        // and the mask takes no bit beyond the code.
+        if constexpr (std::endian::native == std::endian::little)
+            if (z.BitZahl <= 7 && std::uint64_t(z.BitZahl) <= 8 * std::uint64_t(z.LesePos) &&
+                (p.maske >> p.b) == 0 &&
+                z.BitSpeicher == (z.BitZahl == 0 ? 0 : Byte(p, z.LesePos - 1) >> (8 - z.BitZahl)))
+                fertig = Fenster(z, p, n, senke);
+        Strecke(z, p, n - fertig, senke);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            NaechsteFarbe(z, p);
+            senke.Eins(std::uint8_t(z.LetzterIndex));
+        }
+    }
+    LesePos = z.LesePos;
+    BitSpeicher = z.BitSpeicher;
+    BitZahl = z.BitZahl;
+    LetzterIndex = z.LetzterIndex;
+    RestLauf = z.RestLauf;
+    aussen = senke;
+}
 
 // Decodes the whole picture into a 24-bit bitmap of dX x dY, as the viewer draws it:
 // palette-coded data through the decoder (reset first), plain data one colour word per

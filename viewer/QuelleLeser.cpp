@@ -223,6 +223,32 @@ void LeeresBild(BildDaten& d) {
     return std::uint16_t(hex ? hexWert : dezWert);
 }
 
+// A data line in the writer's own shape: blanks, then numbers "0x" and four hexadecimal
+// digits, each but the last followed by "," and spaces, the last by at most that. Gives
+// the count of its numbers, their values in `worte`, or 0 for any other line, which the
+// general parser reads the same way.
+constexpr int kMaxZeilenWorte = LeseZeile::kMaxLaenge / 6 + 1;
+int SchreiberZeile(const LeseZeile& zeile, std::uint16_t (&worte)[kMaxZeilenWorte]) {
+    const auto* t = reinterpret_cast<const std::uint8_t*>(zeile.Text);
+    const std::int32_t laenge = zeile.Laenge;
+    std::int32_t p = 0;
+    while (p < laenge && t[p] == ' ') ++p;
+    int m = 0;
+    while (p < laenge) {
+        if (p + 6 > laenge || t[p] != '0' || (t[p + 1] | 0x20) != 'x') return 0;
+        const std::uint32_t a = kZiffernWert[t[p + 2]], b = kZiffernWert[t[p + 3]],
+                            c = kZiffernWert[t[p + 4]], d = kZiffernWert[t[p + 5]];
+        if ((a | b | c | d) >= 16) return 0;
+        worte[m++] = std::uint16_t(a << 12 | b << 8 | c << 4 | d);
+        p += 6;
+        if (p == laenge) break;
+        if (t[p] != ',') return 0;
+        ++p;
+        while (p < laenge && t[p] == ' ') ++p;
+    }
+    return m;
+}
+
 class Leser {
   public:
     explicit Leser(ZeilenQuelle& quelle) : q_(quelle) {}
@@ -334,6 +360,23 @@ class Leser {
                 if (z_.RestLeer()) {
                     amEnde = true;
                     break;
+                }
+            }
+            if (z_.Pos == 0) {
+                // A line not yet touched: in the writer's shape all its numbers at once.
+                std::uint16_t worte[kMaxZeilenWorte];
+                const int m = SchreiberZeile(z_, worte);
+                if (m > 0 && 2 * (std::int64_t(gespeichert) + m - 1) <= grenze) {
+                    for (int j = 0; j < m; ++j) {
+                        const std::uint16_t w = worte[j];
+                        d.WortPuffer[std::size_t(gespeichert++)] = w;
+                        if (plain && gesammelt < 255 && !bekannt.test(w)) {
+                            bekannt.set(w);
+                            d.FarbTabelle[std::size_t(gesammelt++)] = ColorWordToColor(w);
+                        }
+                    }
+                    z_.Pos = z_.Laenge;
+                    continue;
                 }
             }
             const std::int32_t vorher = z_.Pos;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "Beispiele.h"
 #include "QuelleLeser.h"
@@ -28,6 +29,10 @@ std::unique_ptr<BildDaten> Strom(std::uint16_t formatId, std::vector<std::uint16
     std::copy(worte.begin(), worte.end(), d->WortPuffer.begin());
     d->WorteGelesen = std::int32_t(worte.size());
     return d;
+}
+
+TColor Bgr(const std::uint8_t* p) {
+    return TColor(p[2]) | TColor(p[1]) << 8 | TColor(p[0]) << 16;
 }
 
 std::vector<int> Indizes(const BildDaten& d, Dekoder& k, int pixel) {
@@ -90,6 +95,52 @@ TEST(Dekoder, CodeWidthsRunsAndShortStreams) {
         for (int pass = 0; pass < 2; ++pass) {
             EXPECT_THAT(Indizes(*d, k, int(f.indizes.size())), ::testing::ElementsAreArray(f.indizes));
             EXPECT_EQ(k.LesePos, f.lesePos);
+        }
+    }
+}
+
+// The pass of FarbenSchreiben and IndizesSchreiben reads whole runs and takes codes from
+// eight-byte windows; pixel by pixel through NaechsteFarbe must give the same colours,
+// indices and decoder state after every piece, also for runs cut between pieces, streams
+// that end early, masks that disagree with the code width and states left by hand.
+TEST(Dekoder, WholePassesMatchPixelByPixel) {
+    std::mt19937 rng(7);
+    auto zahl = [&rng](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(rng); };
+    auto gleich = [](const Dekoder& a, const Dekoder& b) {
+        return a.LesePos == b.LesePos && a.BitSpeicher == b.BitSpeicher && a.BitZahl == b.BitZahl &&
+               a.LetzterIndex == b.LetzterIndex && a.RestLauf == b.RestLauf;
+    };
+    for (int fall = 0; fall < 300; ++fall) {
+        SCOPED_TRACE("case " + std::to_string(fall));
+        const int b = zahl(0, 9);
+        const int k = fall % 7 == 0 ? zahl(0, 255) : zahl(0, std::max(0, (1 << std::min(b, 8)) - 2));
+        std::vector<std::uint16_t> worte(std::size_t(zahl(0, 60)));
+        for (auto& w : worte) w = std::uint16_t(zahl(0, 65535));
+        auto d = Strom(std::uint16_t(std::min(b, 255) << 8 | k), worte);
+        if (fall % 11 == 0) d->CodeMaske = zahl(0, 255);  // a mask wider or narrower than the code
+        d->WortPuffer[worte.size()] = 0xFFFF;             // beyond the words stored: read as 0
+        Dekoder schnell(*d), einzeln(*d);
+        schnell.Zuruecksetzen();
+        einzeln.Zuruecksetzen();
+        if (fall % 13 == 0)
+            schnell.BitSpeicher = einzeln.BitSpeicher = 0xFFFFFF00u;  // bits no reading leaves
+        for (int stueck = 0; stueck < 12; ++stueck) {
+            const int n = zahl(0, 40);
+            std::vector<std::uint8_t> bgr(3 * std::size_t(n)), index(static_cast<std::size_t>(n));
+            const bool farben = stueck % 2 == 0;
+            if (farben)
+                schnell.FarbenSchreiben(bgr.data(), n);
+            else
+                schnell.IndizesSchreiben(index.data(), n);
+            for (int i = 0; i < n; ++i) {
+                const TColor c = einzeln.NaechsteFarbe();
+                if (farben)
+                    ASSERT_EQ(Bgr(&bgr[3 * std::size_t(i)]), c) << "piece " << stueck << " pixel " << i;
+                else
+                    ASSERT_EQ(index[std::size_t(i)], std::uint8_t(einzeln.LetzterIndex))
+                        << "piece " << stueck << " pixel " << i;
+            }
+            ASSERT_TRUE(gleich(schnell, einzeln)) << "piece " << stueck;
         }
     }
 }

@@ -66,6 +66,20 @@ TEST(PixListe, HollowMarksOnlyANonZeroHollow) {
     EXPECT_EQ(u.liste->Eintrag(5).PalIndex, 1);
 }
 
+TEST(PixListe, PlainWordsBeyondThoseStoredAreZeroAndNotHollow) {
+    Umgebung u;
+    u.daten->dX = 3;
+    u.daten->dY = 2;
+    u.daten->hollow = 0xFFFF;
+    std::fill_n(u.daten->WortPuffer.begin(), 6, 0xFFFF);
+    u.daten->WorteGelesen = 4;
+    ASSERT_EQ(u.liste->PixListAufbauen(*u.daten, u.dekoder), 6);
+    EXPECT_THAT(Zeilen(*u.liste),
+                ::testing::ElementsAre("0:0 = H", "1:0 = H", "2:0 = H", "0:1 = H", "1:1 = 0", "2:1 = 0"));
+    EXPECT_EQ(u.liste->Eintrag(5).Farbe, 0);
+    EXPECT_EQ(u.liste->Eintrag(5).Art, 0);
+}
+
 TEST(PixListe, EmptyAndOversizedPictures) {
     Umgebung u;
     u.daten->dX = 0;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -118,6 +119,64 @@ TEST(ZahlHolen, TokensValuesAndStops) {
             EXPECT_EQ(z.ZahlHolen(), f.werte[i]) << '"' << f.zeile << "\" number " << i;
         EXPECT_EQ(z.Pos, f.posDanach) << '"' << f.zeile << '"';
     }
+}
+
+// Data lines in the writer's shape are read whole at once; lines that come close to it
+// must give the words that the number parser gives, one number after another.
+TEST(QuelleLesen, DataLinesCloseToTheWritersShapeReadAsTheParserReadsThem) {
+    const char* zeilen[] = {
+        "0x1234,0x5678,0x9ABC,0xDEF0,0x0000,0xFFFF,0xabcd,0x0F0F,",  // the writer's, lower case too
+        "  0x1234, 0x5678, 0x9ABC, 0xDEF0, 0x0000, 0xFFFF, 0xABCD, 0x0F0F, ",
+        "0X1234,0x5678",
+        "0x1234",
+        "   0x0001,   0x0002,",
+        "0x1234 ,0x5678,",
+        "0x1234,,0x5678,",
+        "0x12345,0x5678,",
+        "0x123,0x5678,",
+        "0x1234,5678,",
+        "0x1234,\t0x5678,",
+        "\t0x1234,0x5678,",
+        "0x1234,0x5678,7",
+        "0x1234,0x5678,7,",
+        "00x1234,0x5678,",
+        "x1234,0x5678,",
+        "0x1234,0x5678 ",
+        "0x1234, 0x5678,  ",
+        "0x1234}0x5678,",
+        ",0x1234,",
+    };
+    const std::vector<std::uint16_t> danach = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (const std::string zeile : zeilen) {
+        SCOPED_TRACE(zeile);
+        // What the parser makes of the line alone, as the data loop takes it.
+        LeseZeile z;
+        z.Setzen(zeile);
+        std::vector<std::uint16_t> erwartet;
+        do erwartet.push_back(z.ZahlHolen());
+        while (!z.NeueZeileNoetig());
+        erwartet.insert(erwartet.end(), danach.begin(), danach.end());
+        const int pixel = int(erwartet.size());
+        erwartet.push_back(0);  // the 0 before "};"
+
+        std::string text = testquelle::Kopf("t", 0, 0, pixel, 1) + zeile + "\r\n";
+        for (std::uint16_t w : danach) text += testquelle::Hex4(w) + ",";
+        text += "\r\n 0 };\r\n";
+        auto d = std::make_unique<BildDaten>();
+        QuelleAusSpeicherLesen(text, *d);
+        EXPECT_THAT(Worte(*d), ElementsAreArray(erwartet));
+        std::vector<TColor> farben;
+        for (std::uint16_t w : erwartet)
+            if (w != 0 && std::find(farben.begin(), farben.end(), ColorWordToColor(w)) == farben.end())
+                farben.push_back(ColorWordToColor(w));
+        ASSERT_EQ(d->Palettenlaenge, farben.size());
+        EXPECT_TRUE(std::equal(farben.begin(), farben.end(), d->FarbTabelle.begin()));
+    }
+
+    // A line in the writer's shape that the word limit cuts.
+    auto d = std::make_unique<BildDaten>();
+    QuelleAusSpeicherLesen(testquelle::Plain16Quelle("t", 0, 3, 1, danach), *d);
+    EXPECT_THAT(Worte(*d), ElementsAreArray({1, 2, 3, 4}));
 }
 
 TEST(ZahlHolen, ClosingBraceIsNotedOnlyAsSeparator) {
