@@ -133,6 +133,15 @@ int Dekoder::Fenster(Zustand& z, const Parameter& p, int n, Senke& senke) {
         i = m;
     }
     std::int32_t letzter = z.LetzterIndex, rest = z.RestLauf;
+    if (b == 8 && maske == 0xFF && (s & 7) == 0) {
+        // Whole-byte codes: literals straight from the stream while no run code comes.
+        std::size_t pos = std::size_t(s >> 3);
+        const std::size_t bis = std::min<std::size_t>(p.bytes, pos + std::size_t(n - i));
+        while (pos < bis && bytes[pos] <= k) senke.Eins(bytes[pos++]);
+        if (pos > std::size_t(s >> 3)) letzter = bytes[pos - 1];
+        i += int(pos - std::size_t(s >> 3));
+        s = 8 * std::uint64_t(pos);
+    }
     while (i < n && (s >> 3) + 8 <= p.bytes) {
         std::uint64_t fenster;
         std::memcpy(&fenster, bytes + (s >> 3), 8);
