@@ -71,6 +71,32 @@ QImage BitmapAlsQImage(const Bitmap& bmp) {
     return {};
 }
 
+QImage BitmapAnsicht(const Bitmap& bmp) {
+    if (bmp.Empty()) return {};
+    const uchar* bits = bmp.ScanLine(0);
+    const int w = bmp.Width(), h = bmp.Height();
+    const auto stride = qsizetype(bmp.RowBytes());
+    switch (bmp.Format()) {
+        case PixelFormat::pf24bit:
+            return QImage(bits, w, h, stride, QImage::Format_BGR888);
+        case PixelFormat::pf32bit:
+            return QImage(bits, w, h, stride, QImage::Format_RGB32);
+        case PixelFormat::pf8bit: {
+            QImage bild(bits, w, h, stride, QImage::Format_Indexed8);
+            bild.setColorTable(Farbtabelle(bmp, 256));
+            return bild;
+        }
+        case PixelFormat::pf1bit: {
+            QImage bild(bits, w, h, stride, QImage::Format_Mono);
+            bild.setColorTable(Farbtabelle(bmp, 2));
+            return bild;
+        }
+        case PixelFormat::pf4bit:
+            break;
+    }
+    return BitmapAlsQImage(bmp);
+}
+
 Bitmap QImageAlsBitmap(const QImage& bild) {
     if (bild.isNull()) return {};
     const QImage bgr =

@@ -3,48 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-QImage BitmapAnsicht(const Bitmap& bmp) {
-    if (bmp.Empty()) return {};
-    const auto* bits = bmp.ScanLine(0);
-    const auto stride = qsizetype(bmp.RowBytes());
-    switch (bmp.Format()) {
-        case PixelFormat::pf24bit:
-            return QImage(bits, bmp.Width(), bmp.Height(), stride, QImage::Format_BGR888);
-        case PixelFormat::pf32bit:
-            return QImage(bits, bmp.Width(), bmp.Height(), stride, QImage::Format_RGB32);
-        default:
-            break;
-    }
-    const QImage::Format f = bmp.Format() == PixelFormat::pf8bit   ? QImage::Format_Indexed8
-                             : bmp.Format() == PixelFormat::pf4bit ? QImage::Format_Indexed8
-                                                                   : QImage::Format_Mono;
-    if (bmp.Format() == PixelFormat::pf4bit) {
-        // Qt has no 4-bit format: spread the nibbles into bytes.
-        QImage img(bmp.Width(), bmp.Height(), QImage::Format_Indexed8);
-        for (int y = 0; y < bmp.Height(); ++y) {
-            const auto* s = bmp.ScanLine(y);
-            uchar* d = img.scanLine(y);
-            for (int x = 0; x < bmp.Width(); ++x) d[x] = (x & 1) ? s[x >> 1] & 0x0F : s[x >> 1] >> 4;
-        }
-        QList<QRgb> table;
-        for (int i = 0; i < 16; ++i) {
-            const TColor c = bmp.Colors()[i];
-            table.append(qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-        }
-        img.setColorTable(table);
-        return img;
-    }
-    QImage img(bits, bmp.Width(), bmp.Height(), stride, f);
-    const int n = f == QImage::Format_Mono ? 2 : 256;
-    QList<QRgb> table;
-    for (int i = 0; i < n; ++i) {
-        const TColor c = bmp.Colors()[i];
-        table.append(qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-    }
-    img.setColorTable(table);
-    return img;
-}
-
 TImage::TImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);  // moves without a button are reported too

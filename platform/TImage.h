@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "Bitmap.h"
+#include "BitmapBild.h"
 
 class TImage : public QWidget {
     Q_OBJECT
@@ -53,6 +54,3 @@ class TImage : public QWidget {
     QImage& Flaeche();
     QImage surface_;
 };
-
-// A QImage that shows the rows of a Bitmap without copying them; valid while the Bitmap lives unchanged.
-QImage BitmapAnsicht(const Bitmap& bmp);
