@@ -8,19 +8,21 @@ caption=$2
 
 command -v Xvfb >/dev/null && command -v xwininfo >/dev/null || { echo "Xvfb or xwininfo missing"; exit 77; }
 
-# A display number nobody uses.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts
+# connections; choosing one here races with other tests run in parallel.
+numberfile=$(mktemp)
+app=
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $app 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null' EXIT
-for _ in $(seq 50); do
-  DISPLAY=":$n" xwininfo -root >/dev/null 2>&1 && break
+trap 'kill $app 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -f "$numberfile"' EXIT
+n=
+for _ in $(seq 100); do
+  n=$(tr -dc 0-9 <"$numberfile")
+  [ -n "$n" ] && break
   kill -0 $xvfb 2>/dev/null || { echo "Xvfb could not start"; exit 77; }
   sleep 0.1
 done
-DISPLAY=":$n" xwininfo -root >/dev/null 2>&1 || { echo "Xvfb did not answer"; exit 77; }
+[ -n "$n" ] || { echo "Xvfb did not answer"; exit 77; }
 
 DISPLAY=":$n" QT_QPA_PLATFORM=xcb "$program" &
 app=$!
