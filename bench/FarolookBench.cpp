@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
     Laden(form, dialoge, ordner.Pfad("bild2048.c"), 2048, 1024);
     const double liste = MedianSekunden([&] { form.PixListButtonClick(form.PixListButton); }, 9);
-    std::vector<PixEintrag> feld(std::size_t(PixListe::kGroesse));
+    PixListe::Feld feld(std::size_t(PixListe::kGroesse));
     const double nullen = MedianSekunden(
         [&] {
             std::memset(static_cast<void*>(feld.data()), 0, feld.size() * sizeof(PixEintrag));

@@ -91,7 +91,7 @@ void ListeVergleichen() {
     Dekoder dekoder(*daten);
     auto liste = std::make_unique<PixListe>();
     const double bauen = MedianSekunden([&] { liste->PixListAufbauen(*daten, dekoder); }, kLaeufe);
-    std::vector<PixEintrag> feld(std::size_t(PixListe::kGroesse));
+    PixListe::Feld feld(std::size_t(PixListe::kGroesse));
     const double nullen = MedianSekunden(
         [&] {
             std::memset(static_cast<void*>(feld.data()), 0, feld.size() * sizeof(PixEintrag));
@@ -131,7 +131,7 @@ void BM_Liste(benchmark::State& state) {
 BENCHMARK(BM_Liste)->Unit(benchmark::kMillisecond);
 
 void BM_Nullen(benchmark::State& state) {
-    std::vector<PixEintrag> feld(std::size_t(PixListe::kGroesse));
+    PixListe::Feld feld(std::size_t(PixListe::kGroesse));
     for (auto _ : state) {
         std::memset(static_cast<void*>(feld.data()), 0, feld.size() * sizeof(PixEintrag));
         benchmark::DoNotOptimize(feld.data());

@@ -1,6 +1,7 @@
 #include "Bitmap.h"
 
-#include <sys/mman.h>
+#include "GrosseSeiten.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -66,21 +67,11 @@ Bitmap& Bitmap::operator=(const Bitmap& other) {
 
 Bitmap::Speicher Bitmap::Allocate(std::size_t bytes) {
     // Every caller writes all bytes it hands out, so the memory is not cleared twice.
-    // Large pictures ask for huge pages: first touching 36 MB in 4 KiB pages costs as much as a fast decode.
-    constexpr std::size_t kGross = std::size_t(2) << 20;
-    void* p = nullptr;
-    if (bytes >= 2 * kGross) {
-        p = std::aligned_alloc(kGross, (bytes + kGross - 1) / kGross * kGross);
-        if (p) madvise(p, bytes, MADV_HUGEPAGE);
-    } else {
-        p = std::malloc(bytes ? bytes : 1);
-    }
-    if (!p) throw std::bad_alloc();
-    return Speicher(static_cast<std::uint8_t*>(p));
+    return Speicher(static_cast<std::uint8_t*>(GrossAnfordern(bytes)));
 }
 
 void Bitmap::Freigabe::operator()(std::uint8_t* p) const {
-    std::free(p);
+    GrossFreigeben(p);
 }
 
 std::size_t Bitmap::StrideFor(int width, PixelFormat format) {

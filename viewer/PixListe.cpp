@@ -4,36 +4,99 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 // An entry written as the two words of its 16 bytes, its padding zero: Farbe and X, then Y,
 // PalIndex and Art.
 constexpr bool kZweiWorte = std::endian::native == std::endian::little && sizeof(PixEintrag) == 16 &&
-                            offsetof(PixEintrag, X) == 4 && offsetof(PixEintrag, Y) == 8 &&
-                            offsetof(PixEintrag, PalIndex) == 12 && offsetof(PixEintrag, Art) == 13;
+                            alignof(PixEintrag) == 16 && offsetof(PixEintrag, X) == 4 &&
+                            offsetof(PixEintrag, Y) == 8 && offsetof(PixEintrag, PalIndex) == 12 &&
+                            offsetof(PixEintrag, Art) == 13;
+
+#if defined(__SSE2__)
+// The list is larger than the caches and read back only line by line as it is shown:
+// streaming stores skip fetching every cache line before overwriting it.
+inline void Schreiben(PixEintrag* e, __m128i v) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(e), v);
+}
+#endif
 
 inline void Setzen(PixEintrag* e, std::uint16_t farbe, std::uint32_t x, std::uint32_t y, std::uint8_t index,
                    std::uint8_t art) {
     if constexpr (kZweiWorte) {
         const std::uint64_t lo = farbe | std::uint64_t(x) << 32,
                             hi = y | std::uint64_t(index) << 32 | std::uint64_t(art) << 40;
+#if defined(__SSE2__)
+        Schreiben(e, _mm_set_epi64x(std::int64_t(hi), std::int64_t(lo)));
+#else
         const std::uint64_t w[2] = {lo, hi};
         std::memcpy(static_cast<void*>(e), w, sizeof w);
+#endif
     } else {
         *e = PixEintrag{farbe, std::int32_t(x), std::int32_t(y), index, art};
     }
 }
 
-// The entries of one row of a palette-coded picture, from the decoder's indices.
-struct ListenSenke {
-    PixEintrag* e;
-    std::uint32_t x, y;
-    const std::uint16_t* farbe;  // per palette index: the colour word
-    const std::uint8_t* art;     // per palette index: 3 for the hollow colour, else 1
-    void Eins(std::uint8_t i) { Setzen(e++, farbe[i], x++, y, i, art[i]); }
+// The decoder's indices into a buffer with 16 bytes to spare: a short run is one 16-byte
+// store instead of a call to memset.
+struct IndexPuffer {
+    std::uint8_t* p;
+    void Eins(std::uint8_t i) { *p++ = i; }
     void Viele(std::uint8_t i, int m) {
-        for (int j = 0; j < m; ++j) Eins(i);
+#if defined(__SSE2__)
+        if (m <= 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_set1_epi8(char(i)));
+            p += m;
+            return;
+        }
+#endif
+        if (m > 0) std::memset(p, i, std::size_t(m));
+        p += m;
+    }
+};
+
+// Turns the indices of a piece of a row of a palette-coded picture into entries, in a loop
+// without branches; the decoder's own loop stays small by only filling the index buffer.
+struct Eintraeger {
+    std::uint16_t farbe[256];  // per palette index: the colour word
+    std::uint8_t art[256];     // per palette index: 3 for the hollow colour, else 1
+#if defined(__SSE2__)
+    __m128i muster[256];  // per palette index: its entry at X = 0, Y = 0
+#endif
+
+    explicit Eintraeger(const BildDaten& daten) {
+        for (int j = 0; j < 256; ++j) {
+            farbe[j] = ColorToColorWord(daten.FarbTabelle[std::size_t(j)]);
+            art[j] = daten.hollow != 0 && farbe[j] == daten.hollow ? 3 : 1;
+#if defined(__SSE2__)
+            muster[j] = _mm_set_epi64x(std::int64_t(std::uint64_t(j) << 32 | std::uint64_t(art[j]) << 40),
+                                       std::int64_t(farbe[j]));
+#endif
+        }
+    }
+
+    void Eintragen(PixEintrag* e, const std::uint8_t* index, int m, std::uint32_t x, std::uint32_t y) const {
+#if defined(__SSE2__)
+        if constexpr (kZweiWorte) {
+            // X is the high half of the first word, Y the low half of the second.
+            __m128i stelle = _mm_set_epi64x(std::int64_t(y), std::int64_t(std::uint64_t(x) << 32));
+            const __m128i schritt = _mm_set_epi64x(0, std::int64_t(1) << 32);
+            for (int j = 0; j < m; ++j) {
+                Schreiben(e + j, _mm_add_epi64(muster[index[j]], stelle));
+                stelle = _mm_add_epi64(stelle, schritt);
+            }
+            return;
+        }
+#endif
+        for (int j = 0; j < m; ++j) {
+            const std::uint8_t i = index[j];
+            Setzen(e + j, farbe[i], x + std::uint32_t(j), y, i, art[i]);
+        }
     }
 };
 
@@ -56,16 +119,17 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
     PixEintrag* e = eintraege_.data();
     std::int32_t i = 0;
     if (palette) {
-        std::uint16_t farbe[256];
-        std::uint8_t art[256];
-        for (int j = 0; j < 256; ++j) {
-            farbe[j] = ColorToColorWord(daten.FarbTabelle[std::size_t(j)]);
-            art[j] = hollow != 0 && farbe[j] == hollow ? 3 : 1;
-        }
+        const auto eintraeger = std::make_unique<Eintraeger>(daten);
+        constexpr std::int32_t kStueck = 4096;
+        std::uint8_t index[kStueck + 16];
         for (std::uint32_t y = 0; i < n; ++y) {
             const std::int32_t m = std::min<std::int32_t>(daten.dX, n - i);
-            ListenSenke senke{e + i, 0, y, farbe, art};
-            dekoder.Ausgeben(m, senke);
+            for (std::int32_t x = 0; x < m; x += kStueck) {
+                const std::int32_t l = std::min(kStueck, m - x);
+                IndexPuffer puffer{index};
+                dekoder.Ausgeben(l, puffer);
+                eintraeger->Eintragen(e + i + x, index, l, std::uint32_t(x), y);
+            }
             i += m;
         }
     } else {
@@ -84,6 +148,9 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
             i += m;
         }
     }
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed entries are seen before anything that follows
+#endif
     // What an earlier, longer list wrote beyond this one reads as zero again.
     if (beschrieben_ > n) std::fill(eintraege_.begin() + n, eintraege_.begin() + beschrieben_, PixEintrag{});
     anzahl_ = beschrieben_ = n;

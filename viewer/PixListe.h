@@ -8,8 +8,10 @@
 
 #include "BildDaten.h"
 #include "Dekoder.h"
+#include "GrosseSeiten.h"
 
-struct PixEintrag {
+// Aligned to its 16 bytes, so the build writes each entry with one store.
+struct alignas(16) PixEintrag {
     std::uint16_t Farbe;  // the pixel's colour word
     std::int32_t X, Y;
     std::uint8_t PalIndex;  // palette-coded: the decoder's index for the pixel; plain: 0
@@ -19,6 +21,7 @@ struct PixEintrag {
 class PixListe {
   public:
     static constexpr std::int32_t kGroesse = 2097152;
+    using Feld = std::vector<PixEintrag, GrosseSeitenAllokator<PixEintrag>>;
 
     PixListe();
 
@@ -33,7 +36,7 @@ class PixListe {
     const std::string& Hinweis() const { return hinweis_; }
 
   private:
-    std::vector<PixEintrag> eintraege_;
+    Feld eintraege_;
     std::int32_t anzahl_ = 0;
     std::int32_t beschrieben_ = 0;  // entries from here on are zero
     std::string hinweis_;

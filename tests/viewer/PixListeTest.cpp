@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "Beispiele.h"
 #include "QuelleLeser.h"
@@ -97,6 +98,42 @@ TEST(PixListe, EmptyAndOversizedPictures) {
     EXPECT_EQ(u.liste->Hinweis(), "Bild hat 2099200 Pixel, aufgelistet sind die ersten 2097152");
     EXPECT_EQ(u.liste->ZeilenText(PixListe::kGroesse - 1), "2047:1023 = 0");
     EXPECT_EQ(u.liste->ZeilenText(2048), "0:1 = 0");
+}
+
+// Random streams of literals and run codes, in rows wider than the pieces the build decodes
+// at a time, against entries made pixel by pixel with NaechsteFarbe.
+TEST(PixListe, EveryEntryMatchesThePixelByPixelDecoding) {
+    Umgebung u;
+    std::mt19937 zufall(7);
+    for (const auto& [k, b, dX, dY] : {std::array{20, 5, 5000, 3}, std::array{3, 2, 1, 9},
+                                       std::array{200, 8, 4097, 2}, std::array{9, 4, 2048, 1024}}) {
+        BildDaten& d = *u.daten;
+        d.FormatID = std::uint16_t(b << 8 | k);
+        d.FarbAnzahl = k;
+        d.CodeBits = b;
+        d.CodeMaske = (1 << b) - 1;
+        d.dX = std::uint16_t(dX);
+        d.dY = std::uint16_t(dY);
+        for (TColor& c : d.FarbTabelle) c = ColorWordToColor(ColorWord(zufall()));
+        d.hollow = ColorToColorWord(d.FarbTabelle[1]);
+        // Enough words for every pixel even if no code were a run.
+        d.WorteGelesen = std::min<std::int32_t>(BildDaten::kWortPufferGroesse, (dX * dY * b + 15) / 16);
+        for (std::int32_t i = 0; i < d.WorteGelesen; ++i)
+            d.WortPuffer[std::size_t(i)] = std::uint16_t(zufall());
+
+        ASSERT_EQ(u.liste->PixListAufbauen(d, u.dekoder), dX * dY);
+        Dekoder einzeln(d);
+        einzeln.Zuruecksetzen();
+        for (std::int32_t n = 0; n < dX * dY; ++n) {
+            const ColorWord w = ColorToColorWord(einzeln.NaechsteFarbe());
+            const PixEintrag& e = u.liste->Eintrag(n);
+            ASSERT_EQ(e.Farbe, w) << n;
+            ASSERT_EQ(e.X, n % dX) << n;
+            ASSERT_EQ(e.Y, n / dX) << n;
+            ASSERT_EQ(e.PalIndex, std::uint8_t(einzeln.LetzterIndex)) << n;
+            ASSERT_EQ(e.Art, w == d.hollow ? 3 : 1) << n;
+        }
+    }
 }
 
 }  // namespace
