@@ -1,6 +1,7 @@
 #include "TRadioGroup.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <algorithm>
 
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
@@ -11,15 +12,36 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int c
         auto* k = new QRadioButton(items[i], this);
         k->setAutoExclusive(false);
         gruppe_.addButton(k, i);
+        k->installEventFilter(this);
         knoepfe_.push_back(k);
     }
-    connect(&gruppe_, &QButtonGroup::idClicked, this, [this](int id) {
-        const bool anders = id != itemIndex_;
-        SetItemIndex(id);  // also re-checks an item clicked while selected
-        if (anders) emit Click();
-    });
+    connect(&gruppe_, &QButtonGroup::idClicked, this, &TRadioGroup::Waehlen);
     TabStopSetzen();
     Anordnen();
+}
+
+void TRadioGroup::Waehlen(int id) {
+    const bool anders = id != itemIndex_;
+    SetItemIndex(id);  // also re-checks an item clicked while selected
+    if (anders) emit Click();
+}
+
+// Qt's own arrow-key moves need an exclusive group; this one is not, so that no item may be selected.
+bool TRadioGroup::eventFilter(QObject* objekt, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && Count() > 0) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        int schritt = 0;
+        if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Right) schritt = 1;
+        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Left) schritt = -1;
+        const auto it = std::find(knoepfe_.begin(), knoepfe_.end(), objekt);
+        if (schritt != 0 && it != knoepfe_.end() && k->modifiers() == Qt::NoModifier) {
+            const int ziel = (int(it - knoepfe_.begin()) + schritt + Count()) % Count();
+            knoepfe_[std::size_t(ziel)]->setFocus(Qt::TabFocusReason);
+            Waehlen(ziel);
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(objekt, e);
 }
 
 void TRadioGroup::SetItemIndex(int index) {

@@ -1,7 +1,8 @@
 // A radio group: a captioned group box whose items are radio buttons laid out
 // in columns (filled column by column), with an ItemIndex (-1 = none). Click is
 // emitted when the user selects another item, not when ItemIndex is set in code.
-// Like one control, the group takes a single tab stop: its selected item.
+// Like one control, the group takes a single tab stop: its selected item; the
+// arrow keys move the selection from item to item, as clicks would.
 #pragma once
 
 #include <QButtonGroup>
@@ -25,10 +26,12 @@ class TRadioGroup : public QGroupBox {
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objekt, QEvent* e) override;
 
   private:
     void Anordnen();
     void TabStopSetzen();
+    void Waehlen(int id);
 
     QButtonGroup gruppe_;
     std::vector<QRadioButton*> knoepfe_;

@@ -35,6 +35,32 @@ TEST(TRadioGroup, ItemIndexAndClickOnlyForAnotherItemChosenByTheUser) {
     EXPECT_EQ(g.Item(0)->focusPolicy(), Qt::ClickFocus);
 }
 
+TEST(TRadioGroup, ArrowKeysMoveTheSelectionLikeClicks) {
+    TRadioGroup g("Anzahl Farben", {"frei", "48", "112", "240"}, 4, nullptr);
+    g.resize(160, 34);
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    g.SetItemIndex(1);
+    g.Item(1)->setFocus();
+    QSignalSpy klicks(&g, &TRadioGroup::Click);
+    QTest::keyClick(g.Item(1), Qt::Key_Right);
+    EXPECT_EQ(g.ItemIndex(), 2);
+    EXPECT_TRUE(g.Item(2)->isChecked());
+    EXPECT_FALSE(g.Item(1)->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), g.Item(2));
+    EXPECT_EQ(g.Item(2)->focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(g.Item(2), Qt::Key_Down);
+    EXPECT_EQ(g.ItemIndex(), 3);
+    QTest::keyClick(g.Item(3), Qt::Key_Down);  // past the last item: round to the first
+    EXPECT_EQ(g.ItemIndex(), 0);
+    QTest::keyClick(g.Item(0), Qt::Key_Up);
+    EXPECT_EQ(g.ItemIndex(), 3);
+    EXPECT_EQ(klicks.count(), 4);
+    QTest::keyClick(g.Item(3), Qt::Key_Left, Qt::ShiftModifier);  // not a move of the selection
+    EXPECT_EQ(g.ItemIndex(), 3);
+}
+
 TEST(TRadioGroup, ItemsFillColumnsTopDown) {
     TRadioGroup g("C Format", {"plain 16 Bit", "compressed", "plain 8"}, 1, nullptr);
     g.resize(85, 73);
