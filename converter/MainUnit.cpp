@@ -72,7 +72,10 @@ TMainForm::TMainForm(DateiDialoge& dialoge, QWidget* parent)
     Panel1 = new QWidget(this);
     StaBar = new QStatusBar(this);
     StaBar->setSizeGripEnabled(false);  // the window frame resizes; a grip outside a main window sits astray
-    for (std::size_t i = 0; i < staPanels_.size(); ++i) staPanels_[i] = new QLabel(StaBar);
+    for (std::size_t i = 0; i < staPanels_.size(); ++i) {
+        staPanels_[i] = new QLabel(StaBar);
+        staPanels_[i]->setTextFormat(Qt::PlainText);  // paths and file lines shown as they are
+    }
     staPanels_[0]->setFixedWidth(360);
     staPanels_[1]->setFixedWidth(100);
     staPanels_[2]->setMinimumWidth(50);  // the last panel reaches to the bar's right end
@@ -219,7 +222,7 @@ void TMainForm::LadeButtonClick() {
         SpeicherButton->setEnabled(false);
         KonversionsBits = 0;
         BildLaden(*pfad);
-        setWindowTitle(*pfad);
+        TitelSetzen(this, *pfad);
         const QString cName = QString::fromStdString(CNameAusPfad(pfad->toStdString()));
         ImgName->setText(cName);
         CSaveDialog.FileName = cName + ".c";

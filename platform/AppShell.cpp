@@ -16,6 +16,14 @@ TApplication::FehlerAnzeige& Anzeige() {
     return anzeige;
 }
 
+// File names and file lines are shown as they are, never read as rich text.
+void Kasten(QMessageBox::Icon art, const QString& text) {
+    QMessageBox kasten(art, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                       QApplication::activeWindow());
+    kasten.setTextFormat(Qt::PlainText);
+    kasten.exec();
+}
+
 QString ResourceText(const QString& pfad, bool* ok) {
     QFile f(pfad);
     *ok = f.open(QIODevice::ReadOnly);
@@ -25,9 +33,8 @@ QString ResourceText(const QString& pfad, bool* ok) {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Messages of the toolkit-free cores appear as message boxes.
-    SetMeldungsEmpfaenger([](const std::string& text) {
-        QMessageBox::information(activeWindow(), applicationDisplayName(), QString::fromStdString(text));
-    });
+    SetMeldungsEmpfaenger(
+        [](const std::string& text) { Kasten(QMessageBox::Information, QString::fromStdString(text)); });
 }
 
 QPalette PaletteAusText(const QString& text, const QPalette& basis) {
@@ -98,5 +105,10 @@ void TApplication::FehlerZeigen(const QString& text) {
         Anzeige()(text);
         return;
     }
-    QMessageBox::critical(activeWindow(), applicationDisplayName(), text);
+    Kasten(QMessageBox::Critical, text);
+}
+
+void TitelSetzen(QWidget* fenster, const QString& titel) {
+    // Qt takes "[*]" for the place of its modified mark; "[*][*]" shows as "[*]".
+    fenster->setWindowTitle(QString(titel).replace("[*]", "[*][*]"));
 }

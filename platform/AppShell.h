@@ -25,6 +25,9 @@ class TApplication : public QApplication {
     static void FehlerZeigen(const QString& text);
 };
 
+// Sets a window title that shows exactly the given text (a file's path, say).
+void TitelSetzen(QWidget* fenster, const QString& titel);
+
 // Builds the palette of a style from "Rolle=#rrggbb" lines (roles as in QPalette::ColorRole);
 // "Disabled.Rolle=#rrggbb" sets the colour for disabled controls; it comes after the plain role line.
 QPalette PaletteAusText(const QString& text, const QPalette& basis);

@@ -28,8 +28,6 @@ void Wort32(std::uint8_t*& p, std::uint32_t v) {
 }  // namespace
 
 void BmpSpeichern(const Bitmap& bmp, const std::string& pfad) {
-    if (bmp.Empty())
-        throw DateiFehler("Datei \"" + pfad + "\" kann nicht geschrieben werden: das Bild ist leer");
     const int w = bmp.Width(), h = bmp.Height();
     const PixelFormat format = bmp.Format();
     const std::uint32_t bits = format == PixelFormat::pf32bit ? 24 : std::uint32_t(format);
@@ -64,11 +62,12 @@ void BmpSpeichern(const Bitmap& bmp, const std::string& pfad) {
     SichereDatei datei(pfad);
     datei.Schreiben(kopf.data(), kopf.size());
     // Rows gather in a block of about a megabyte; padding and the unused bits of a last byte are zero.
-    const int proBlock = int(std::max<std::size_t>(1, kBlock / zeile));
+    // An empty picture (nothing loaded yet) is saved as it is: the headers alone.
+    const int proBlock = int(std::max<std::size_t>(1, kBlock / std::max<std::size_t>(zeile, 1)));
     std::vector<std::uint8_t> block(zeile * std::size_t(std::min(proBlock, h)));
     const unsigned teil = unsigned(std::size_t(w) * bits % 8);  // bits used in a partial last byte
     const std::uint8_t rest = teil ? std::uint8_t(0xFF00 >> teil) : 0xFF;
-    for (int y = h - 1; y >= 0;) {
+    for (int y = zeile ? h - 1 : -1; y >= 0;) {
         std::uint8_t* d = block.data();
         for (int k = 0; k < proBlock && y >= 0; ++k, --y, d += zeile) {
             const std::uint8_t* s = bmp.ScanLine(y);

@@ -124,7 +124,9 @@ TForm1::TForm1(DateiDialoge& dialoge, QWidget* parent) : QWidget(parent), dialog
     StaBar->setSizeGripEnabled(false);
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         panels_[i] = new QLabel(StaBar);
+        panels_[i]->setTextFormat(Qt::PlainText);  // file lines shown as they are
         if (i < 2) panels_[i]->setFixedWidth(80);
+        if (i == 2) panels_[i]->setMinimumWidth(50);
         StaBar->addWidget(panels_[i], i < 2 ? 0 : 1);  // the last panel reaches the right end
     }
 
@@ -225,7 +227,7 @@ void TForm1::LadeButtonClick(QObject*) {
     PixListButton->setEnabled(true);
     PanelSetzen(0, QString("%1 x %2").arg(Daten.dX).arg(Daten.dY));
     PanelSetzen(1, QString("%1 Colors").arg(Daten.FarbAnzahl));
-    setWindowTitle(*pfad);
+    TitelSetzen(this, *pfad);
     ZielRect = TRect{0, 0, Daten.dX, Daten.dY};
     BildFaktor = 1.0f;
     UrSize = TPoint{Daten.dX, Daten.dY};

@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -274,6 +276,17 @@ TEST_F(Fenster, LoadOfEachKind) {
         EXPECT_EQ(form->TheImage->Pixel(833, 525), Knopfflaeche());
     }
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
+}
+
+// A path reaches the caption and panel 0 as it is: no markup, no modified mark.
+TEST_F(Fenster, PathsShowAsTheyAre) {
+    const QString p = Datei("<b>x<b> &amp;[*].bmp", Streifen(4, 2, {0x0000FF}), "BMP");
+    Laden(p);
+    EXPECT_EQ(form->Panel(0), "Bild: " + p + " 4x2");
+    for (const QLabel* panel : form->StaBar->findChildren<QLabel*>())
+        EXPECT_EQ(panel->textFormat(), Qt::PlainText);
+    form->winId();
+    EXPECT_EQ(form->windowHandle()->title(), p);
 }
 
 TEST_F(Fenster, CNameAndPresetFileNameFollowTheFile) {
@@ -624,6 +637,31 @@ TEST_F(Fenster, PixelInspectionAndHollowPick) {
     Laden(Datei("v.bmp", Verlauf(10, 10), "BMP"));
     EXPECT_EQ(f.IDHollow, ColorToColorWord(c5));
     EXPECT_EQ(f.LeereFarbe->text(), "HOLLOW = 5");
+}
+
+// Before a conversion the button saves ZielBmp with whatever it holds: nothing at start,
+// the blank picture of the loaded size after a load.
+TEST_F(Fenster, BmpSaveBeforeAConversionSavesWhatZielBmpHolds) {
+    TMainForm& f = *form;
+    const QString leer = Pfad("leer.bmp");
+    dialoge.Antwort(leer);
+    QTest::mouseClick(f.BMPButton, Qt::LeftButton);
+    ASSERT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
+    const QByteArray kopf = DateiInhalt(leer);
+    ASSERT_EQ(kopf.size(), 54);
+    EXPECT_TRUE(kopf.startsWith("BM"));
+    EXPECT_EQ(kopf.mid(18, 8), QByteArray(8, '\0'));  // width and height 0
+
+    Laden(Datei("v.bmp", Verlauf(9, 4), "BMP"));
+    const QString blank = Pfad("blank.bmp");
+    dialoge.Antwort(blank);
+    QTest::mouseClick(f.BMPButton, Qt::LeftButton);
+    ASSERT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
+    const QImage zurueck(blank);
+    ASSERT_EQ(zurueck.size(), QSize(9, 4));
+    EXPECT_EQ(DateiInhalt(blank).at(28), 24);  // bits per pixel
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 9; ++x) ASSERT_EQ(AlsTColor(zurueck.pixel(x, y)), f.ZielBmp.Pixel(x, y));
 }
 
 TEST_F(Fenster, BmpSaveOfTheConvertedPicture) {

@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <cmath>
 #include <memory>
 
@@ -277,6 +279,19 @@ TEST_F(Farolook, ContentComplaintStillDraws) {
     EXPECT_EQ(form.PanelText(0), "4 x 2");
     EXPECT_EQ(Bild(0, 0), kRot);  // no words read: every pixel is literal 0
     EXPECT_EQ(Bild(4, 0), clRandFarbe);
+}
+
+// Paths and file lines reach the caption and the panels as they are: no markup, no modified mark.
+TEST_F(Farolook, PathsAndFileLinesShowAsTheyAre) {
+    std::string text = beispiel::kCompressed;
+    text.replace(text.find("/* Palettenende */"), 18, "  0x0000, // <b>fett</b>  &amp;");
+    const QString pfad = Datei("bild[*].c", text);
+    Laden(pfad);
+    EXPECT_EQ(form.PanelText(2), "es fehlt Palettenende: Zeile 13 lautet :  0x0000, // <b>fett</b>  &amp;");
+    for (const QLabel* panel : form.StaBar->findChildren<QLabel*>())
+        EXPECT_EQ(panel->textFormat(), Qt::PlainText);
+    form.winId();
+    EXPECT_EQ(form.windowHandle()->title(), pfad);
 }
 
 TEST(FaktorText, OneDecimalHalvesAwayFromZeroAlwaysWithAPoint) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <stdexcept>
 
@@ -54,6 +57,31 @@ TEST(AppShell, ExceptionLeavingAHandlerGoesToTheErrorBox) {
     TApplication::Abgesichert([] { throw 42; });
     EXPECT_EQ(m.texte, (QStringList{"Datei kaputt.bmp: kein Bild", "Unbekannter Fehler"}));
     EXPECT_EQ(nachher, 1);
+}
+
+// Error texts name files and quote their lines: the box shows them as plain text.
+TEST(AppShell, ErrorBoxShowsPlainText) {
+    const TApplication::FehlerAnzeige alt = TApplication::SetFehlerAnzeige({});
+    Qt::TextFormat format = Qt::AutoText;
+    QString gezeigt;
+    QTimer::singleShot(0, [&] {
+        auto* kasten = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(kasten, nullptr);
+        format = kasten->textFormat();
+        gezeigt = kasten->text();
+        kasten->accept();
+    });
+    TApplication::FehlerZeigen("Datei \"<b>x</b>.bmp\" kann nicht gelesen werden");
+    TApplication::SetFehlerAnzeige(alt);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(gezeigt, "Datei \"<b>x</b>.bmp\" kann nicht gelesen werden");
+}
+
+TEST(AppShell, TitleShowsTheTextAsGiven) {
+    QWidget fenster;
+    TitelSetzen(&fenster, "/bilder/a[*]b.c");
+    fenster.winId();
+    EXPECT_EQ(fenster.windowHandle()->title(), "/bilder/a[*]b.c");
 }
 
 // The last line of defence: an exception that reaches the event dispatch itself.
