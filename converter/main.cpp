@@ -3,7 +3,8 @@
 #include "DateiDialoge.h"
 #include "MainUnit.h"
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
+    int argc = 1;  // only the program's name: not even Qt's own options are read
     TApplication app(argc, argv);
     app.StilSetzen("Cyan Dusk");  // on failure the error box says so and the standard look stays
     QtDateiDialoge dialoge;

@@ -1,6 +1,7 @@
 #include "DateiDialoge.h"
 
 #include <QFileDialog>
+#include <QSettings>
 
 QStringList QtFilter(const QString& filter) {
     QStringList out;
@@ -31,6 +32,12 @@ std::optional<QString> Zeigen(QWidget* parent, const DialogOptionen& o, QFileDia
     return d.selectedFiles().first();
 }
 }  // namespace
+
+QtDateiDialoge::QtDateiDialoge() {
+    // QFileDialog reads and writes the user's "QtProject" settings itself.
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, einstellungen_.path());
+}
 
 std::optional<QString> QtDateiDialoge::Oeffnen(QWidget* parent, const DialogOptionen& o) {
     return Zeigen(parent, o, QFileDialog::AcceptOpen);

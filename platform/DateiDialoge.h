@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -26,11 +27,17 @@ class DateiDialoge {
     virtual std::optional<QString> Speichern(QWidget* parent, const DialogOptionen& o) = 0;
 };
 
-// The real dialogs (QFileDialog).
+// The real dialogs (QFileDialog). The programs keep no settings: what Qt's dialog would
+// remember between runs (last folder, history, view) goes to a folder that lives as long
+// as this object.
 class QtDateiDialoge : public DateiDialoge {
   public:
+    QtDateiDialoge();
     std::optional<QString> Oeffnen(QWidget* parent, const DialogOptionen& o) override;
     std::optional<QString> Speichern(QWidget* parent, const DialogOptionen& o) override;
+
+  private:
+    QTemporaryDir einstellungen_;
 };
 
 // Answers planned in advance, for tests; records what each dialog was asked with.

@@ -1,9 +1,10 @@
-// Farolook: shows a C image source as a picture.
+// Farolook: shows a C image source as a picture. No command-line arguments are read.
 #include "AppShell.h"
 #include "DateiDialoge.h"
 #include "TForm1.h"
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
+    int argc = 1;  // only the program's name: not even Qt's own options are read
     TApplication app(argc, argv);
     app.StilSetzen("Cyan Night");
     QtDateiDialoge dialoge;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -30,6 +33,25 @@ TEST(DateiDialoge, PlannedAnswersAndRecordedOptions) {
     EXPECT_EQ(d.Oeffnen(nullptr, o), std::nullopt);  // nothing planned: cancelled
     ASSERT_EQ(d.Gefragt().size(), 2u);
     EXPECT_EQ(d.Gefragt()[0].DefaultExt, "c");
+}
+
+TEST(DateiDialoge, TheRealDialogKeepsNoSettings) {
+    QTemporaryDir konfig, ordner;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(konfig.path()));
+    {
+        QtDateiDialoge dialoge;
+        DialogOptionen o;
+        o.Filter = "C Dateien (*.c)|*.c";
+        o.FileName = ordner.filePath("bild.c");
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                static_cast<QDialog*>(d)->accept();
+        });
+        EXPECT_EQ(dialoge.Speichern(nullptr, o), ordner.filePath("bild.c"));
+    }
+    const QStringList geschrieben =
+        QDir(konfig.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_TRUE(geschrieben.isEmpty()) << geschrieben.join(", ").toStdString();
 }
 
 class FehlerMitschnitt {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Starts a program on a real X11 display (Xvfb), waits for its window with the
 # given caption, then ends it. Exits 77 (skipped) when Xvfb cannot start.
-#   xvfb-smoke.sh PROGRAM "Caption"
+#   xvfb-smoke.sh PROGRAM "Caption" [ARGUMENT...]
 set -u
 program=$1
 caption=$2
+shift 2
 
 command -v Xvfb >/dev/null && command -v xwininfo >/dev/null || { echo "Xvfb or xwininfo missing"; exit 77; }
 
@@ -24,7 +25,7 @@ for _ in $(seq 100); do
 done
 [ -n "$n" ] || { echo "Xvfb did not answer"; exit 77; }
 
-DISPLAY=":$n" QT_QPA_PLATFORM=xcb "$program" &
+DISPLAY=":$n" QT_QPA_PLATFORM=xcb "$program" "$@" &
 app=$!
 for _ in $(seq 100); do
   if DISPLAY=":$n" xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\""; then
