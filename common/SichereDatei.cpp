@@ -1,24 +1,93 @@
 #include "SichereDatei.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)) {
-    // The temporary file sits in the target's folder so that the rename cannot cross file systems.
-    std::vector<char> muster(ziel_.begin(), ziel_.end());
+namespace {
+
+// The temporary files of saves under way, for the signal handler: it may only read
+// these pointers and call unlink.
+std::atomic<const char*> laufend[16];
+
+int Eintragen(const char* name) {
+    for (int i = 0; i < 16; ++i) {
+        const char* frei = nullptr;
+        if (laufend[i].compare_exchange_strong(frei, name)) return i;
+    }
+    return -1;  // more saves at once than the list holds: only the signal clean-up misses them
+}
+
+void Austragen(int platz) {
+    if (platz >= 0) laufend[platz].store(nullptr);
+}
+
+extern "C" void Aufraeumen(int signal) {
+    for (auto& name : laufend)
+        if (const char* n = name.load()) unlink(n);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+std::string Ordner(const std::string& pfad) {
+    const std::size_t s = pfad.rfind('/');
+    return s == std::string::npos ? std::string() : pfad.substr(0, s + 1);
+}
+
+// The target with its symbolic links followed (a dangling link names the file it would
+// create); the path itself when it is no link.
+std::string LinksFolgen(std::string pfad) {
+    for (int schritt = 0; schritt < 40; ++schritt) {
+        struct stat st {};
+        if (lstat(pfad.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return pfad;
+        std::vector<char> ziel(std::size_t(st.st_size) + PATH_MAX + 1);
+        const ssize_t n = readlink(pfad.c_str(), ziel.data(), ziel.size() - 1);
+        if (n < 0) return pfad;
+        const std::string link(ziel.data(), std::size_t(n));
+        pfad = link.front() == '/' ? link : Ordner(pfad) + link;
+    }
+    return pfad;  // a loop of links: the open or the rename reports it
+}
+
+}  // namespace
+
+SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)), echt_(LinksFolgen(ziel_)) {
+    struct stat st {};
+    const bool vorhanden = stat(echt_.c_str(), &st) == 0;
+    if (vorhanden && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        // A device or a pipe: written directly. A pipe nobody reads from is an error, not a hang.
+        fd_ = open(echt_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) Fehler("kann nicht geöffnet werden", errno);
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        return;
+    }
+    // The temporary file sits in the target's folder so that the rename cannot cross file
+    // systems; its name is the target's, cut so that it stays a valid name.
+    const std::string ordner = Ordner(echt_);
+    std::string name = echt_.substr(ordner.size());
     const char endung[] = ".tmp-XXXXXX";
-    muster.insert(muster.end(), endung, endung + sizeof endung);
+    const std::size_t platz = NAME_MAX - (sizeof endung - 1);
+    if (name.size() > platz) {
+        std::size_t laenge = platz;
+        while (laenge > 0 && (std::uint8_t(name[laenge]) & 0xC0) == 0x80) --laenge;  // whole UTF-8 characters
+        name.resize(laenge);
+    }
+    std::string muster = ordner + name + endung;
     fd_ = mkstemp(muster.data());
     if (fd_ < 0) Fehler("kann nicht angelegt werden", errno);
-    temp_ = muster.data();
-    // Keep the permissions of a file we replace; a new file gets the usual ones.
-    struct stat st {};
-    if (stat(ziel_.c_str(), &st) == 0) {
+    temp_ = muster;
+    platz_ = Eintragen(temp_.c_str());
+    if (vorhanden) {
+        // Keep the permissions and, where allowed, the owner of a file we replace.
+        if (fchown(fd_, st.st_uid, st.st_gid) != 0) {
+        }
         fchmod(fd_, st.st_mode & 07777);
     } else {
         const mode_t maske = umask(0);
@@ -29,7 +98,10 @@ SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)) {
 
 SichereDatei::~SichereDatei() {
     if (fd_ >= 0) close(fd_);
-    if (!temp_.empty()) unlink(temp_.c_str());
+    if (!temp_.empty()) {
+        Austragen(platz_);
+        unlink(temp_.c_str());
+    }
 }
 
 void SichereDatei::Schreiben(const void* daten, std::size_t laenge) {
@@ -46,12 +118,20 @@ void SichereDatei::Schreiben(const void* daten, std::size_t laenge) {
 }
 
 void SichereDatei::Abschliessen() {
-    if (fsync(fd_) != 0 && errno != EINVAL) Fehler("kann nicht geschrieben werden", errno);
+    // Devices and pipes cannot be synced; that is no failure of the save.
+    if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) Fehler("kann nicht geschrieben werden", errno);
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) Fehler("kann nicht geschrieben werden", errno);
-    if (rename(temp_.c_str(), ziel_.c_str()) != 0) Fehler("kann nicht ersetzt werden", errno);
+    if (temp_.empty()) return;
+    if (rename(temp_.c_str(), echt_.c_str()) != 0) Fehler("kann nicht ersetzt werden", errno);
+    Austragen(platz_);
     temp_.clear();
+}
+
+void SichereDatei::BeiSignalenAufraeumen() {
+    for (const int s : {SIGINT, SIGTERM, SIGHUP})
+        if (std::signal(s, Aufraeumen) == SIG_IGN) std::signal(s, SIG_IGN);  // keep what the caller ignored
 }
 
 void SichereDatei::Fehler(const std::string& was, int fehlerNummer) {

@@ -1,7 +1,9 @@
 // A save that never destroys what it replaces: the bytes go to a temporary file
 // beside the target, which is renamed over the target only by Abschliessen().
 // Without it (an error, an exception) the temporary file is removed and an
-// existing target stays whole.
+// existing target stays whole. A symbolic link is followed, so the file it points
+// to is replaced and the link stays; a target that is no regular file (a device,
+// a pipe) is written directly, as there is nothing on disk to keep whole.
 #pragma once
 
 #include <cstddef>
@@ -25,12 +27,18 @@ class SichereDatei {
     void Abschliessen();                                    // flush, close, rename; throws DateiFehler
 
     const std::string& Ziel() const { return ziel_; }
-    const std::string& TempName() const { return temp_; }
+    const std::string& TempName() const { return temp_; }  // empty when written directly
+
+    // Makes SIGINT, SIGTERM and SIGHUP remove the temporary files of saves under way
+    // before the program ends as the signal would end it.
+    static void BeiSignalenAufraeumen();
 
   private:
     [[noreturn]] void Fehler(const std::string& was, int fehlerNummer);
 
-    std::string ziel_;
+    std::string ziel_;  // as the caller named it, for messages
+    std::string echt_;  // the file that is replaced: the target with its links followed
     std::string temp_;
     int fd_ = -1;
+    int platz_ = -1;  // this save's entry in the list the signal handler clears
 };

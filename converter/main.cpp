@@ -2,11 +2,13 @@
 #include "AppShell.h"
 #include "DateiDialoge.h"
 #include "MainUnit.h"
+#include "SichereDatei.h"
 
 int main(int, char** argv) {
     int argc = 1;  // only the program's name: not even Qt's own options are read
     TApplication app(argc, argv);
-    app.StilSetzen("Cyan Dusk");  // on failure the error box says so and the standard look stays
+    SichereDatei::BeiSignalenAufraeumen();  // a save cut short by the session ending leaves nothing
+    app.StilSetzen("Cyan Dusk");            // on failure the error box says so and the standard look stays
     QtDateiDialoge dialoge;
     TMainForm MainForm(dialoge);
     MainForm.show();

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,6 +72,85 @@ TEST_F(SichereDateiTest, MissingFolderIsAClearError) {
     } catch (const DateiFehler& e) {
         EXPECT_NE(std::string(e.what()).find("fehlt/a.c"), std::string::npos) << e.what();
     }
+}
+
+// A link is followed: the file it names is replaced and the link stays; a dangling link
+// creates the file it names.
+TEST_F(SichereDateiTest, LinksStayLinks) {
+    std::ofstream(dir_ / "echt.c") << "alt";
+    fs::create_symlink("echt.c", dir_ / "link.c");
+    fs::create_symlink(dir_ / "neu.c", dir_ / "offen.c");
+    for (const char* name : {"link.c", "offen.c"}) {
+        SichereDatei d((dir_ / name).string());
+        d.Schreiben("neu", 3);
+        d.Abschliessen();
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.c"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "offen.c"));
+    EXPECT_EQ(Lesen(dir_ / "echt.c"), "neu");
+    EXPECT_EQ(Lesen(dir_ / "neu.c"), "neu");
+    EXPECT_EQ(Dateien(), 4u);
+}
+
+// A pipe is written into, not replaced by a file; one that nobody reads is an error, not a hang.
+TEST_F(SichereDateiTest, PipesAreWrittenDirectly) {
+    const auto rohr = dir_ / "rohr.c";
+    ASSERT_EQ(mkfifo(rohr.c_str(), 0600), 0);
+    EXPECT_THROW(SichereDatei{rohr.string()}, DateiFehler);
+    const int leser = open(rohr.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leser, 0);
+    {
+        SichereDatei d(rohr.string());
+        d.Schreiben("neu", 3);
+        d.Abschliessen();
+    }
+    char puffer[8] = {};
+    EXPECT_EQ(read(leser, puffer, sizeof puffer), 3);
+    EXPECT_STREQ(puffer, "neu");
+    close(leser);
+    EXPECT_TRUE(fs::is_fifo(rohr));
+    EXPECT_EQ(Dateien(), 1u);
+}
+
+// Any valid name can be saved, also one too long to take the temporary file's ending.
+TEST_F(SichereDateiTest, LongestNamesSave) {
+    for (const std::string& name : {std::string(253, 'P') + ".c", std::string(241, 'a') + "\u00e4\u00e4\u00e4\u00e4.c"}) {
+        SichereDatei d((dir_ / name).string());
+        d.Schreiben("neu", 3);
+        d.Abschliessen();
+        EXPECT_EQ(Lesen(dir_ / name), "neu");
+    }
+    EXPECT_EQ(Dateien(), 2u);
+}
+
+TEST_F(SichereDateiTest, ReplacedFileKeepsItsOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
+    const auto ziel = dir_ / "a.c";
+    std::ofstream(ziel) << "alt";
+    ASSERT_EQ(chown(ziel.c_str(), 1234, 1235), 0);
+    SichereDatei d(ziel.string());
+    d.Schreiben("neu", 3);
+    d.Abschliessen();
+    struct stat st {};
+    ASSERT_EQ(stat(ziel.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 1235u);
+}
+
+// A program ended by a signal mid-save leaves its target whole and no temporary file.
+TEST_F(SichereDateiTest, SignalsRemoveTheTemporaryFile) {
+    const auto ziel = dir_ / "a.c";
+    std::ofstream(ziel) << "alt";
+    EXPECT_EXIT(
+        {
+            SichereDatei::BeiSignalenAufraeumen();
+            SichereDatei d(ziel.string());
+            d.Schreiben("halb", 4);
+            std::raise(SIGTERM);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(Lesen(ziel), "alt");
+    EXPECT_EQ(Dateien(), 1u);
 }
 
 }  // namespace
