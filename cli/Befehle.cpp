@@ -29,7 +29,8 @@ std::string Hex4(unsigned v) {
 }
 
 bool EndetAufBmp(const std::string& pfad) {
-    std::string e = fs::path(pfad).extension().string();
+    // The same rule as the check of the arguments: the last four characters, also for ".bmp" alone.
+    std::string e = pfad.size() >= 4 ? pfad.substr(pfad.size() - 4) : "";
     std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return e == ".bmp";
 }

@@ -27,7 +27,9 @@ struct Ziele {
 Ziele ZieleBestimmen(const Aufruf& a, const std::string& bild) {
     Ziele z;
     z.Bild = bild;
-    const std::string cName = a.Name ? *a.Name : CNameAusPfad(bild);
+    // File names follow Farolin's preset, the C name derived from the picture's file name,
+    // whatever --name gives the array.
+    const std::string cName = CNameAusPfad(bild);
     if (a.Ausgabe) {
         z.C = IstOrdner(*a.Ausgabe) ? (fs::path(*a.Ausgabe) / (cName + ".c")).string() : *a.Ausgabe;
     } else if (!a.Bmp) {

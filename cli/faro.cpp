@@ -1,6 +1,10 @@
 // faro: what Farolin and Farolook do, without a window, for builds and CI.
 #include <malloc.h>
+
+#include <QString>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -9,6 +13,37 @@
 #include "Argumente.h"
 #include "Befehle.h"
 #include "Meldung.h"
+#include "SichereDatei.h"
+
+namespace {
+
+int Ausfuehren(const Aufruf& a) {
+    switch (a.befehl) {
+        case Befehl::Hilfe:
+            std::fputs(HilfeText(a.hilfeFuer).c_str(), stdout);
+            return 0;
+        case Befehl::Version:
+            std::puts("faro " FARO_VERSION);
+            return 0;
+        case Befehl::Convert:
+            return ConvertAusfuehren(a);
+        case Befehl::Decode:
+            return DecodeAusfuehren(a);
+        case Befehl::Info:
+            return InfoAusfuehren(a);
+        case Befehl::Pixels:
+            return PixelsAusfuehren(a);
+    }
+    return 1;
+}
+
+// Qt's picture readers report through Qt's log (libpng's own words, in English); faro's
+// message for the file says what went wrong, in one line.
+void QtMeldung(QtMsgType art, const QMessageLogContext&, const QString& text) {
+    if (art == QtFatalMsg) FehlerMelden(text.toStdString());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The big picture buffers come and go one after the other: keeping them on the heap
@@ -16,33 +51,25 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     SetMeldungsEmpfaenger([](const std::string& text) { FehlerMelden(text); });
+    qInstallMessageHandler(QtMeldung);
+    SichereDatei::BeiSignalenAufraeumen();
+    int status = 1;
     try {
-        const Aufruf a = ArgumenteLesen(std::vector<std::string>(argv + 1, argv + argc));
-        switch (a.befehl) {
-            case Befehl::Hilfe:
-                std::fputs(HilfeText(a.hilfeFuer).c_str(), stdout);
-                return 0;
-            case Befehl::Version:
-                std::puts("faro " FARO_VERSION);
-                return 0;
-            case Befehl::Convert:
-                return ConvertAusfuehren(a);
-            case Befehl::Decode:
-                return DecodeAusfuehren(a);
-            case Befehl::Info:
-                return InfoAusfuehren(a);
-            case Befehl::Pixels:
-                return PixelsAusfuehren(a);
-        }
+        status = Ausfuehren(ArgumenteLesen(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const AufrufFehler& e) {
         FehlerMelden(e.what());
-        return 2;
+        status = 2;
     } catch (const std::bad_alloc&) {
         FehlerMelden("zu wenig Speicher");
-        return 1;
+        status = 1;
     } catch (const std::exception& e) {
         FehlerMelden(e.what());
-        return 1;
+        status = 1;
     }
-    return 1;
+    // What went to standard output must have arrived there (a full disk, a closed pipe).
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        FehlerMelden(std::string("die Ausgabe kann nicht geschrieben werden: ") + std::strerror(errno));
+        if (status == 0) status = 1;
+    }
+    return status;
 }

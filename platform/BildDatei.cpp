@@ -1,5 +1,8 @@
 #include "BildDatei.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QImageReader>
 #include <cerrno>
@@ -133,7 +136,32 @@ Bild AusQImage(const QImage& bild) {
     return Bild(std::move(farben), std::move(alpha));
 }
 
+// libpng writes its errors to standard error itself, in English, before Qt reports them to
+// us; the error thrown for the file says what went wrong, so they are not shown twice.
+class FehlerausgabeStumm {
+  public:
+    FehlerausgabeStumm() {
+        std::fflush(stderr);
+        alt_ = dup(STDERR_FILENO);
+        const int nichts = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (alt_ >= 0 && nichts >= 0) dup2(nichts, STDERR_FILENO);
+        if (nichts >= 0) close(nichts);
+    }
+    ~FehlerausgabeStumm() {
+        if (alt_ < 0) return;
+        std::fflush(stderr);
+        dup2(alt_, STDERR_FILENO);
+        close(alt_);
+    }
+    FehlerausgabeStumm(const FehlerausgabeStumm&) = delete;
+    FehlerausgabeStumm& operator=(const FehlerausgabeStumm&) = delete;
+
+  private:
+    int alt_ = -1;
+};
+
 Bild QtLesen(const std::string& pfad, BildArt art) {
+    const FehlerausgabeStumm stumm;
     QImageReader leser(QString::fromUtf8(pfad.c_str()), Daten(art).format);
     leser.setAllocationLimit(kQtSpeicherGrenze);
     if (!leser.canRead()) QtFehler(pfad, art, leser, true);

@@ -43,9 +43,10 @@ TEST_F(FaroTest, BadFilesExitOneWithOneLine) {
         const Zeilen z = e.FehlerZeilen();
         ASSERT_FALSE(z.empty()) << f.args[1];
         EXPECT_EQ(z.back().rfind(f.meldung, 0), 0u) << z.back();
-        EXPECT_EQ(
-            std::count_if(z.begin(), z.end(), [](const std::string& s) { return s.rfind("faro: ", 0) == 0; }),
-            1);
+        // One message, and nothing of the libraries' own words: besides it only a status text.
+        for (std::size_t i = 0; i + 1 < z.size(); ++i)
+            EXPECT_TRUE(z[i].rfind("Colors= ", 0) == 0 || z[i].rfind("gelesene Zeilen: ", 0) == 0)
+                << e.Fehler;
     }
     // No C source, no image and no temporary file was left behind.
     EXPECT_EQ(Inhalt(), (Zeilen{"ganz.png", "halb.png", "leer.c", "text.png"}));
@@ -84,6 +85,10 @@ TEST_F(FaroTest, ConvertRecognisesPngByContentAndNamesLikeFarolin) {
     // The totals comment shows one more than the status text.
     const int summe = std::stoi(status[1].substr(8));
     EXPECT_EQ(c.back(), "/* Gesamte Laenge: " + std::to_string(summe + 1) + " Bytes */");
+
+    // --name names the array; the file keeps Farolin's proposed name.
+    ASSERT_EQ(FaroLaufen({"convert", Pfad("Straße 2.PNG"), "--name", "logo"}).Status, 0);
+    EXPECT_EQ(ZeilenVon(DateiLesen(Pfad("Strasse 2.c")))[0], "const unsigned short int logo [] = ");
 }
 
 TEST_F(FaroTest, HollowChoices) {

@@ -19,7 +19,8 @@ std::vector<std::string> FaroErgebnis::FehlerZeilen() const {
     return zeilen;
 }
 
-FaroErgebnis FaroLaufen(const std::vector<std::string>& args, const std::string& ordner) {
+FaroErgebnis FaroLaufen(const std::vector<std::string>& args, const std::string& ordner,
+                        const std::string& ausgabe) {
     std::string muster = (std::filesystem::temp_directory_path() / "faro-lauf-XXXXXX").string();
     if (!mkdtemp(muster.data())) throw std::runtime_error("mkdtemp");
     const std::string tmp = muster, aus = tmp + "/aus", fehler = tmp + "/fehler";
@@ -33,7 +34,8 @@ FaroErgebnis FaroLaufen(const std::vector<std::string>& args, const std::string&
     posix_spawn_file_actions_t aktionen;
     posix_spawn_file_actions_init(&aktionen);
     posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&aktionen, 1, ausgabe.empty() ? aus.c_str() : ausgabe.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&aktionen, 2, fehler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (!ordner.empty()) posix_spawn_file_actions_addchdir_np(&aktionen, ordner.c_str());
     pid_t pid = 0;
@@ -45,7 +47,7 @@ FaroErgebnis FaroLaufen(const std::vector<std::string>& args, const std::string&
 
     FaroErgebnis e;
     e.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    e.Aus = DateiLesen(aus);
+    if (ausgabe.empty()) e.Aus = DateiLesen(aus);
     e.Fehler = DateiLesen(fehler);
     std::filesystem::remove_all(tmp);
     return e;

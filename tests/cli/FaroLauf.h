@@ -16,8 +16,10 @@ struct FaroErgebnis {
     std::vector<std::string> FehlerZeilen() const;
 };
 
-// Runs FARO_PROGRAMM with the arguments, in `ordner` when it is not empty.
-FaroErgebnis FaroLaufen(const std::vector<std::string>& args, const std::string& ordner = {});
+// Runs FARO_PROGRAMM with the arguments, in `ordner` when it is not empty; standard output
+// goes to `ausgabe` instead when that is not empty (its text is then not kept).
+FaroErgebnis FaroLaufen(const std::vector<std::string>& args, const std::string& ordner = {},
+                        const std::string& ausgabe = {});
 
 using Zeilen = std::vector<std::string>;
 

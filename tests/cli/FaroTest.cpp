@@ -129,6 +129,18 @@ TEST_F(FaroTest, PixelsListsEveryPixelAsTheViewer) {
     EXPECT_EQ(ZeilenVon(p16.Aus), (Zeilen{"0:0 = H", "1:0 = 0", "2:0 = 0", "3:0 = 0", "4:0 = 0"}));
 }
 
+// Output that cannot be written (a full disk) is a failure, not a success with a cut list.
+TEST_F(FaroTest, UnwritableOutputExitsOne) {
+    const std::string img = Datei("img.c", beispiel::kCompressed);
+    for (const Zeilen& args : {Zeilen{"pixels", img}, Zeilen{"info", img}, Zeilen{"--help"}}) {
+        const auto e = FaroLaufen(args, {}, "/dev/full");
+        EXPECT_EQ(e.Status, 1) << args[0];
+        ASSERT_FALSE(e.FehlerZeilen().empty()) << args[0];
+        EXPECT_EQ(e.FehlerZeilen().back(),
+                  "faro: die Ausgabe kann nicht geschrieben werden: No space left on device");
+    }
+}
+
 TEST_F(FaroTest, DecodeDrawsTheWordsAtOneToOne) {
     const struct {
         std::string quelle;
@@ -140,9 +152,11 @@ TEST_F(FaroTest, DecodeDrawsTheWordsAtOneToOne) {
     };
     for (const auto& f : faelle) {
         const std::string quelle = Datei("q.c", f.quelle);
-        for (const char* name : {"aus.png", "aus.bmp", "AUS.PNG"}) {
+        for (const std::string name : {"aus.png", "aus.bmp", "AUS.PNG", ".bmp"}) {
             const auto e = FaroLaufen({"decode", quelle, "-o", Pfad(name)});
             ASSERT_EQ(e.Status, 0) << e.Fehler;
+            const bool bmp = name.size() >= 4 && name.substr(name.size() - 4) == ".bmp";
+            EXPECT_EQ(DateiLesen(Pfad(name)).substr(0, 2), bmp ? "BM" : "\x89P") << name;
             const Bitmap b = BildLesenQt(Pfad(name));
             ASSERT_EQ(b.Width(), f.w);
             ASSERT_EQ(b.Height(), f.h);
