@@ -228,6 +228,7 @@ void TForm1::LadeButtonClick(QObject*) {
     PanelSetzen(0, QString("%1 x %2").arg(Daten.dX).arg(Daten.dY));
     PanelSetzen(1, QString("%1 Colors").arg(Daten.FarbAnzahl));
     TitelSetzen(this, *pfad);
+    quelle_ = *pfad;
     ZielRect = TRect{0, 0, Daten.dX, Daten.dY};
     BildFaktor = 1.0f;
     UrSize = TPoint{Daten.dX, Daten.dY};
@@ -236,16 +237,27 @@ void TForm1::LadeButtonClick(QObject*) {
 
 void TForm1::BildZeichnen() {
     gezeichnet_ = true;
+    std::string zuGross;
     if (!bildAktuell_) {
-        BildDekodieren(Daten, BildDekoder, BildBmp);
         bildAktuell_ = true;
+        zuGross_ = false;
+        try {
+            BildDekodieren(Daten, BildDekoder, BildBmp);
+        } catch (const BildZuGross& e) {
+            zuGross_ = true;
+            zuGross = "\"" + quelle_.toStdString() + "\": " + e.what();
+        }
     }
-    if (StretchCheck->isChecked())
-        TheImage->StretchDraw(ZielRect.Flaeche(), BildBmp);
-    else
-        TheImage->CopyRect(ZielRect.Flaeche(), BildBmp, QRect(0, 0, Daten.dX, Daten.dY));
+    // A picture too large to draw leaves the area to the margin colour; margins and strip still follow.
+    if (!zuGross_) {
+        if (StretchCheck->isChecked())
+            TheImage->StretchDraw(ZielRect.Flaeche(), BildBmp);
+        else
+            TheImage->CopyRect(ZielRect.Flaeche(), BildBmp, QRect(0, 0, Daten.dX, Daten.dY));
+    }
     RaenderFuellen();
     PaletteZeichnen();
+    if (!zuGross.empty()) throw BildZuGross(zuGross);  // once, from the drawing after the load
 }
 
 void TForm1::RaenderFuellen() {

@@ -121,6 +121,8 @@ class TForm1 : public QWidget {
     // What the last drawing left, so a drag step paints only what changed. The pixels
     // drawn are the same as with a full decode and full fills every time.
     bool bildAktuell_ = false;  // BildBmp holds the decoded picture data
+    bool zuGross_ = false;      // the picture data are too large to draw; said once, at the load
+    QString quelle_;            // the file the picture data came from, for that message
     struct Rand {
         bool bekannt = false;  // the surface shows fill colour from x > Right or y > Bottom on
         std::int32_t Right = 0, Bottom = 0;

@@ -246,6 +246,31 @@ TEST_F(Farolook, CancelledOpenChangesNothing) {
     EXPECT_TRUE(form.windowTitle().endsWith("k.c"));
 }
 
+// Header values too large to draw: said once, naming the file; later drawing steps draw
+// margins and strip without asking again.
+TEST_F(Farolook, PictureTooLargeToDrawIsSaidOnce) {
+    QStringList fehler;
+    const auto alt = TApplication::SetFehlerAnzeige([&](const QString& t) { fehler.append(t); });
+    Laden(Datei("k.c", beispiel::kCompressed));
+    const QImage streifen = form.PalImage->Surface();
+    const QString gross = Datei("gross.c",
+                                "const unsigned short int gross [] = \r\n{ 0x0000,  /* Format-ID */\r\n"
+                                "  0x0000, /* hollow */\r\n  65535,  /* dX */\r\n  65535,  /* dY */\r\n"
+                                "0x001F,0x07E0, 0 };\r\n");
+    Laden(gross);
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_TRUE(fehler[0].startsWith("\"" + gross + "\": Bild zu groß")) << fehler[0].toStdString();
+    Druecken(form.TheImage, 1, 1);
+    Ziehen(form.TheImage, 40, 10);
+    Loslassen(form.TheImage, 40, 10);
+    form.resize(form.width() + 20, form.height());
+    QApplication::processEvents();
+    TApplication::SetFehlerAnzeige(alt);
+    EXPECT_EQ(fehler.size(), 1);
+    EXPECT_EQ(Bild(0, 0), clRandFarbe);             // no picture drawn, not the earlier one either
+    EXPECT_NE(form.PalImage->Surface(), streifen);  // the strip shows the new palette
+}
+
 TEST_F(Farolook, OpenFailureShowsTheErrorAndSkipsTheRest) {
     QStringList fehler;
     const auto alt = TApplication::SetFehlerAnzeige([&](const QString& t) { fehler.append(t); });
