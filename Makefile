@@ -23,6 +23,10 @@ define need_display
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "Kein Bildschirm gefunden (DISPLAY ist leer): ohne Fenster hilft das Kommandozeilenwerkzeug $(BUILD)/cli/faro --help"; \
 	  exit 1; \
+	fi; \
+	if [ -z "$$WAYLAND_DISPLAY" ] && command -v xdpyinfo >/dev/null && ! xdpyinfo >/dev/null 2>&1; then \
+	  echo "Bildschirm $$DISPLAY antwortet nicht: ohne Fenster hilft das Kommandozeilenwerkzeug $(BUILD)/cli/faro --help"; \
+	  exit 1; \
 	fi
 endef
 
@@ -43,7 +47,8 @@ sanitize: deps
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DFARO_BENCH=ON -DBUILD_TESTING=OFF
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DFARO_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bench/run-all $(BENCH_BUILD)
 

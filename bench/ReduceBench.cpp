@@ -1,5 +1,5 @@
-// ReduceBitmap on photo-like pictures beside three peers on the same pixels: libjpeg's two-pass
-// quantizer (djpeg with and without -colors), Pillow's median cut and pngquant. Also our work memory
+// ReduceBitmap on photo-like pictures beside four peers on the same pixels: libjpeg's two-pass
+// quantizer (djpeg with and without -colors), Pillow's median cut, pngquant and ImageMagick. Also our work memory
 // beyond the picture and its index rows, counted through the allocation hook below.
 #include <benchmark/benchmark.h>
 
@@ -227,6 +227,12 @@ void Vergleichen(const BenchOrdner& ordner, const std::string& python, int breit
                                             ordner.Pfad("q.png") + " " + std::to_string(k) + " " + png,
                                         gross ? 3 : 5);
         VergleichAusgeben(was, unsere.sekunden, "pngquant --speed 11 --nofs (whole process)", pngquant);
+
+        double magick = -1;
+        if (KommandoVorhanden("convert"))
+            magick = KommandoSekunden("convert " + ppm + " +dither -colors " + std::to_string(k) + " bmp:/dev/null",
+                                      gross ? 3 : 5);
+        VergleichAusgeben(was, unsere.sekunden, "ImageMagick +dither -colors (whole process)", magick);
 
         std::printf("%-48s used %d colours, work memory beyond picture and index rows %.1f KiB\n",
                     was.c_str(), unsere.farben, double(unsere.arbeitsSpeicher) / 1024.0);
