@@ -1,6 +1,6 @@
 // ReduceBitmap on photo-like pictures beside four peers on the same pixels: libjpeg's two-pass
-// quantizer (djpeg with and without -colors), Pillow's median cut, pngquant and ImageMagick. Also our work memory
-// beyond the picture and its index rows, counted through the allocation hook below.
+// quantizer (djpeg with and without -colors), Pillow's median cut, pngquant and ImageMagick. Also our work
+// memory beyond the picture and its index rows, counted through the allocation hook below.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -230,8 +230,8 @@ void Vergleichen(const BenchOrdner& ordner, const std::string& python, int breit
 
         double magick = -1;
         if (KommandoVorhanden("convert"))
-            magick = KommandoSekunden("convert " + ppm + " +dither -colors " + std::to_string(k) + " bmp:/dev/null",
-                                      gross ? 3 : 5);
+            magick = KommandoSekunden(
+                "convert " + ppm + " +dither -colors " + std::to_string(k) + " bmp:/dev/null", gross ? 3 : 5);
         VergleichAusgeben(was, unsere.sekunden, "ImageMagick +dither -colors (whole process)", magick);
 
         std::printf("%-48s used %d colours, work memory beyond picture and index rows %.1f KiB\n",

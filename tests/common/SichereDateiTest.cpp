@@ -114,7 +114,8 @@ TEST_F(SichereDateiTest, PipesAreWrittenDirectly) {
 
 // Any valid name can be saved, also one too long to take the temporary file's ending.
 TEST_F(SichereDateiTest, LongestNamesSave) {
-    for (const std::string& name : {std::string(253, 'P') + ".c", std::string(241, 'a') + "\u00e4\u00e4\u00e4\u00e4.c"}) {
+    for (const std::string& name :
+         {std::string(253, 'P') + ".c", std::string(241, 'a') + "\u00e4\u00e4\u00e4\u00e4.c"}) {
         SichereDatei d((dir_ / name).string());
         d.Schreiben("neu", 3);
         d.Abschliessen();
