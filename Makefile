@@ -30,11 +30,14 @@ define need_display
 	fi
 endef
 
-run: build
+# Each program builds only itself and faro (which the no-display message offers); `make test` builds the rest.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target Farolin faro
 	$(need_display)
 	$(BUILD)/converter/Farolin
 
-run-viewer: build
+run-viewer: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target Farolook faro
 	$(need_display)
 	$(BUILD)/viewer/Farolook
 
