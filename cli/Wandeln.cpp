@@ -51,11 +51,17 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
     std::vector<Ziele> alle;
     // No output may replace an input picture or another output.
     std::set<std::string> belegt;
-    for (const auto& bild : a.Eingaben) belegt.insert(fs::weakly_canonical(bild).string());
+    const auto kanonisch = [](const std::string& pfad) {
+        std::error_code
+            fehler;  // a path the file system cannot resolve (/dev/stdout of a pipe) stays as given
+        const fs::path p = fs::weakly_canonical(pfad, fehler);
+        return fehler ? pfad : p.string();
+    };
+    for (const auto& bild : a.Eingaben) belegt.insert(kanonisch(bild));
     for (const auto& bild : a.Eingaben) {
         alle.push_back(ZieleBestimmen(a, bild));
         for (const auto& ziel : {alle.back().C, alle.back().Bmp})
-            if (ziel && !belegt.insert(fs::weakly_canonical(*ziel).string()).second)
+            if (ziel && !belegt.insert(kanonisch(*ziel)).second)
                 throw AufrufFehler("convert: \"" + *ziel + "\" wäre zweimal Ziel oder ist ein Eingabebild");
     }
     return alle;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
@@ -29,7 +30,15 @@ void Austragen(int platz) {
     if (platz >= 0) laufend[platz].store(nullptr);
 }
 
+// The thread that saves; the handler runs there only, so a name it reads is never freed
+// under it (the saves remove their name from the list before they let go of it).
+pthread_t hauptFaden;
+
 extern "C" void Aufraeumen(int signal) {
+    if (!pthread_equal(pthread_self(), hauptFaden)) {
+        pthread_kill(hauptFaden, signal);
+        return;
+    }
     for (auto& name : laufend)
         if (const char* n = name.load()) unlink(n);
     std::signal(signal, SIG_DFL);
@@ -42,8 +51,10 @@ std::string Ordner(const std::string& pfad) {
 }
 
 // The target with its symbolic links followed (a dangling link names the file it would
-// create); the path itself when it is no link.
-std::string LinksFolgen(std::string pfad) {
+// create); the path itself when it is no link. `offen` tells a path through /proc, whose
+// links name files already open (/dev/stdout, /dev/fd/N).
+std::string LinksFolgen(std::string pfad, bool& offen) {
+    offen = pfad.rfind("/proc/", 0) == 0;
     for (int schritt = 0; schritt < 40; ++schritt) {
         struct stat st {};
         if (lstat(pfad.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return pfad;
@@ -52,20 +63,23 @@ std::string LinksFolgen(std::string pfad) {
         if (n < 0) return pfad;
         const std::string link(ziel.data(), std::size_t(n));
         pfad = link.front() == '/' ? link : Ordner(pfad) + link;
+        if (pfad.rfind("/proc/", 0) == 0) offen = true;
     }
     return pfad;  // a loop of links: the open or the rename reports it
 }
 
 }  // namespace
 
-SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)), echt_(LinksFolgen(ziel_)) {
+SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)) {
+    bool offen = false;
+    echt_ = LinksFolgen(ziel_, offen);
     struct stat st {};
     const bool vorhanden = stat(echt_.c_str(), &st) == 0;
-    if (vorhanden && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        // A device or a pipe: written directly. A pipe nobody reads from is an error, not a hang.
-        fd_ = open(echt_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0) Fehler("kann nicht geöffnet werden", errno);
-        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    // A file already open (/dev/stdout, /proc/self/fd/N) is no place on disk to replace.
+    struct stat kern {};
+    offen = offen && stat(ziel_.c_str(), &kern) == 0;
+    if (offen || (vorhanden && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
+        DirektOeffnen(offen ? kern : st);
         return;
     }
     // The temporary file sits in the target's folder so that the rename cannot cross file
@@ -96,11 +110,26 @@ SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)), echt_(Lin
     }
 }
 
+// Devices, pipes and open files are written directly: there is nothing on disk to keep whole.
+void SichereDatei::DirektOeffnen(const struct stat& was) {
+    struct stat aus {};
+    if (fstat(STDOUT_FILENO, &aus) == 0 && aus.st_dev == was.st_dev && aus.st_ino == was.st_ino) {
+        // Standard output, named by a path: written as the shell opened it, at its position
+        // and appending after ">>".
+        fd_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    } else {
+        // A pipe nobody reads from is an error, not a hang.
+        fd_ = open(ziel_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | (S_ISREG(was.st_mode) ? O_TRUNC : 0));
+        if (fd_ >= 0) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    }
+    if (fd_ < 0) Fehler("kann nicht geöffnet werden", errno);
+}
+
 SichereDatei::~SichereDatei() {
     if (fd_ >= 0) close(fd_);
     if (!temp_.empty()) {
-        Austragen(platz_);
         unlink(temp_.c_str());
+        Austragen(platz_);
     }
 }
 
@@ -130,6 +159,7 @@ void SichereDatei::Abschliessen() {
 }
 
 void SichereDatei::BeiSignalenAufraeumen() {
+    hauptFaden = pthread_self();
     for (const int s : {SIGINT, SIGTERM, SIGHUP})
         if (std::signal(s, Aufraeumen) == SIG_IGN) std::signal(s, SIG_IGN);  // keep what the caller ignored
 }

@@ -3,8 +3,11 @@
 // Without it (an error, an exception) the temporary file is removed and an
 // existing target stays whole. A symbolic link is followed, so the file it points
 // to is replaced and the link stays; a target that is no regular file (a device,
-// a pipe) is written directly, as there is nothing on disk to keep whole.
+// a pipe, standard output named as /dev/stdout) is written directly, as there is
+// nothing on disk to keep whole.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <stdexcept>
@@ -30,10 +33,11 @@ class SichereDatei {
     const std::string& TempName() const { return temp_; }  // empty when written directly
 
     // Makes SIGINT, SIGTERM and SIGHUP remove the temporary files of saves under way
-    // before the program ends as the signal would end it.
+    // before the program ends as the signal would end it. Called from the thread that saves.
     static void BeiSignalenAufraeumen();
 
   private:
+    void DirektOeffnen(const struct stat& was);
     [[noreturn]] void Fehler(const std::string& was, int fehlerNummer);
 
     std::string ziel_;  // as the caller named it, for messages

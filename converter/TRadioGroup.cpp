@@ -34,7 +34,8 @@ bool TRadioGroup::eventFilter(QObject* objekt, QEvent* e) {
         if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Right) schritt = 1;
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Left) schritt = -1;
         const auto it = std::find(knoepfe_.begin(), knoepfe_.end(), objekt);
-        if (schritt != 0 && it != knoepfe_.end() && k->modifiers() == Qt::NoModifier) {
+        if (schritt != 0 && it != knoepfe_.end() &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             const int ziel = (int(it - knoepfe_.begin()) + schritt + Count()) % Count();
             knoepfe_[std::size_t(ziel)]->setFocus(Qt::TabFocusReason);
             Waehlen(ziel);

@@ -142,7 +142,7 @@ class FehlerausgabeStumm {
   public:
     FehlerausgabeStumm() {
         std::fflush(stderr);
-        alt_ = dup(STDERR_FILENO);
+        alt_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
         const int nichts = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (alt_ >= 0 && nichts >= 0) dup2(nichts, STDERR_FILENO);
         if (nichts >= 0) close(nichts);

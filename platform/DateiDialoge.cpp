@@ -34,9 +34,11 @@ std::optional<QString> Zeigen(QWidget* parent, const DialogOptionen& o, QFileDia
 }  // namespace
 
 QtDateiDialoge::QtDateiDialoge() {
-    // QFileDialog reads and writes the user's "QtProject" settings itself.
+    // QFileDialog reads and writes the user's "QtProject" settings itself. A folder below a
+    // device file can be created by nobody, so there is nothing to read and nothing is written,
+    // and nothing is left to clean up however the program ends.
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, einstellungen_.path());
+        QSettings::setPath(format, QSettings::UserScope, "/dev/null/keine-einstellungen");
 }
 
 std::optional<QString> QtDateiDialoge::Oeffnen(QWidget* parent, const DialogOptionen& o) {

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -28,16 +27,12 @@ class DateiDialoge {
 };
 
 // The real dialogs (QFileDialog). The programs keep no settings: what Qt's dialog would
-// remember between runs (last folder, history, view) goes to a folder that lives as long
-// as this object.
+// remember between runs (last folder, history, view) is neither read nor written.
 class QtDateiDialoge : public DateiDialoge {
   public:
     QtDateiDialoge();
     std::optional<QString> Oeffnen(QWidget* parent, const DialogOptionen& o) override;
     std::optional<QString> Speichern(QWidget* parent, const DialogOptionen& o) override;
-
-  private:
-    QTemporaryDir einstellungen_;
 };
 
 // Answers planned in advance, for tests; records what each dialog was asked with.

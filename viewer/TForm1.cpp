@@ -239,7 +239,7 @@ void TForm1::BildZeichnen() {
     gezeichnet_ = true;
     std::string zuGross;
     if (!bildAktuell_) {
-        bildAktuell_ = true;
+        // Any other failure (no memory) leaves the picture to be decoded at the next drawing.
         zuGross_ = false;
         try {
             BildDekodieren(Daten, BildDekoder, BildBmp);
@@ -247,6 +247,7 @@ void TForm1::BildZeichnen() {
             zuGross_ = true;
             zuGross = "\"" + quelle_.toStdString() + "\": " + e.what();
         }
+        bildAktuell_ = true;
     }
     // A picture too large to draw leaves the area to the margin colour; margins and strip still follow.
     if (!zuGross_) {

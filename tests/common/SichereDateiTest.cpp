@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -109,6 +110,37 @@ TEST_F(SichereDateiTest, PipesAreWrittenDirectly) {
     EXPECT_STREQ(puffer, "neu");
     close(leser);
     EXPECT_TRUE(fs::is_fifo(rohr));
+    EXPECT_EQ(Dateien(), 1u);
+}
+
+// Standard output named as /dev/stdout is written where the shell points it, appending
+// after ">>", and the file it names stays the same file.
+TEST_F(SichereDateiTest, StandardOutputByNameIsWrittenInPlace) {
+    const auto log = dir_ / "aus.c";
+    std::ofstream(log) << "alt\n";
+    struct stat vorher {};
+    ASSERT_EQ(stat(log.c_str(), &vorher), 0);
+    std::fflush(stdout);
+    const int gerettet = dup(STDOUT_FILENO);
+    const int angehaengt = open(log.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(angehaengt, 0);
+    dup2(angehaengt, STDOUT_FILENO);
+    close(angehaengt);
+    std::string fehler;
+    try {
+        SichereDatei d("/dev/stdout");
+        d.Schreiben("neu\n", 4);
+        d.Abschliessen();
+    } catch (const DateiFehler& e) {
+        fehler = e.what();
+    }
+    dup2(gerettet, STDOUT_FILENO);
+    close(gerettet);
+    EXPECT_EQ(fehler, "");
+    EXPECT_EQ(Lesen(log), "alt\nneu\n");
+    struct stat nachher {};
+    ASSERT_EQ(stat(log.c_str(), &nachher), 0);
+    EXPECT_EQ(nachher.st_ino, vorher.st_ino);
     EXPECT_EQ(Dateien(), 1u);
 }
 

@@ -56,9 +56,11 @@ TEST(TRadioGroup, ArrowKeysMoveTheSelectionLikeClicks) {
     EXPECT_EQ(g.ItemIndex(), 0);
     QTest::keyClick(g.Item(0), Qt::Key_Up);
     EXPECT_EQ(g.ItemIndex(), 3);
-    EXPECT_EQ(klicks.count(), 4);
-    QTest::keyClick(g.Item(3), Qt::Key_Left, Qt::ShiftModifier);  // not a move of the selection
-    EXPECT_EQ(g.ItemIndex(), 3);
+    QTest::keyClick(g.Item(3), Qt::Key_Left, Qt::KeypadModifier);  // the arrows of the number pad
+    EXPECT_EQ(g.ItemIndex(), 2);
+    EXPECT_EQ(klicks.count(), 5);
+    QTest::keyClick(g.Item(2), Qt::Key_Left, Qt::ShiftModifier);  // not a move of the selection
+    EXPECT_EQ(g.ItemIndex(), 2);
 }
 
 TEST(TRadioGroup, ItemsFillColumnsTopDown) {
