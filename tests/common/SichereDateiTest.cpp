@@ -174,14 +174,16 @@ TEST_F(SichereDateiTest, ReplacedFileKeepsItsOwner) {
 TEST_F(SichereDateiTest, SignalsRemoveTheTemporaryFile) {
     const auto ziel = dir_ / "a.c";
     std::ofstream(ziel) << "alt";
-    EXPECT_EXIT(
-        {
-            SichereDatei::BeiSignalenAufraeumen();
-            SichereDatei d(ziel.string());
-            d.Schreiben("halb", 4);
-            std::raise(SIGTERM);
-        },
-        ::testing::KilledBySignal(SIGTERM), "");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        EXPECT_EXIT(
+            {
+                SichereDatei::BeiSignalenAufraeumen();
+                SichereDatei d(ziel.string());
+                d.Schreiben("halb", 4);
+                std::raise(signal);
+            },
+            ::testing::KilledBySignal(signal), "")
+            << signal;
     EXPECT_EQ(Lesen(ziel), "alt");
     EXPECT_EQ(Dateien(), 1u);
 }

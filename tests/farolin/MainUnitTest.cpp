@@ -60,12 +60,19 @@ QByteArray DateiInhalt(const QString& pfad) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Where a cell of the palette strip lies at the design size (830 x 56): 55 cells a row, 15 x 14
-// pixels for the first of a row, 14 x 14 behind a one-pixel gap for the others.
-QRect StreifenZelle(int k) {
-    const int zeile = k / 55, spalte = k % 55;
-    const int links = spalte == 0 ? 0 : 15 * spalte + 1;
-    return QRect(QPoint(links, 14 * zeile), QPoint(15 * (spalte + 1) - 1, 14 * (zeile + 1) - 1));
+// Where a cell of the palette strip lies on a strip of W x H, placed as the window places
+// them: cells of W div 52 by H div 4, each after the first of a row behind a one-pixel
+// gap, a new row when the next would reach W - 1. At the design size (830 x 56) that is
+// 55 cells a row, 15 x 14 pixels for the first of a row, 14 x 14 for the others.
+QRect StreifenZelle(int k, int W = 830, int H = 56) {
+    const int cw = W / 52, ch = H / 4;
+    int links = 0, rechts = cw, oben = 0;
+    for (int i = 0; i < k; ++i) {
+        links = rechts + 1;
+        rechts += cw;
+        if (rechts >= W - 1) links = 0, rechts = cw, oben += ch;
+    }
+    return QRect(QPoint(links, oben), QPoint(rechts - 1, oben + ch - 1));
 }
 
 // While it lives, the process may write files of at most `bytes` bytes: a write beyond fails half way, as
@@ -480,6 +487,17 @@ TEST_F(Fenster, EnlargingTheWindowShowsMoreOfThePictureAndKeepsTheStrip) {
     EXPECT_EQ(form->TheImage->Pixel(1050, 600), Knopfflaeche());
     EXPECT_EQ(form->PalImage->Pixel(3, 3), zelle0);
     EXPECT_EQ(form->PalImage->Pixel(1000, 3), 0xFFFFFFu);  // new strip area, not redrawn
+
+    // The next conversion draws the strip at its new width, with wider cells.
+    Umwandeln();
+    const QSize streifen = form->PalImage->Surface().size();
+    ASSERT_GT(streifen.width() / 52, 15);
+    for (int k : {1, 2, 40}) {
+        const QRect z = StreifenZelle(k, streifen.width(), streifen.height());
+        EXPECT_EQ(form->PalImage->Pixel(z.left(), z.top()), Eintrag(k)) << k;
+        EXPECT_EQ(form->PalImage->Pixel(z.right(), z.bottom()), Eintrag(k)) << k;
+        EXPECT_EQ(form->PalImage->Pixel(z.left() - 1, z.top()), 0xC0C0C0u) << k;  // the gap before it
+    }
 }
 
 TEST_F(Fenster, ColourCountsOfTheItemsAndTheFreeCount) {

@@ -213,7 +213,10 @@ TEST_F(Farolook, PaletteStripReportsCellsAndFollowsTheStripWidth) {
     ASSERT_EQ(form.PalImage->width(), 1456);
     EXPECT_EQ(form.PalImage->Pixel(28 * 50 + 5, 5), kWeiss);
     EXPECT_EQ(form.PalImage->Pixel(1440, 5), kSilber);
-    EXPECT_EQ(form.PalImage->Pixel(5, 22), kWeiss);  // cell 51 opens the second row
+    EXPECT_EQ(form.PalImage->Pixel(27, 5), kRot);     // cell 0: 0 to 27
+    EXPECT_EQ(form.PalImage->Pixel(28, 5), kSilber);  // the gap after it
+    EXPECT_EQ(form.PalImage->Pixel(57, 5), kBlau);    // cell 2 begins at 2 * 28 + 1
+    EXPECT_EQ(form.PalImage->Pixel(5, 22), kWeiss);   // cell 51 opens the second row
 }
 
 TEST_F(Farolook, ListStaysUntilBuiltAgainAndLinesCopyToThePanel) {
