@@ -37,6 +37,8 @@ TEST(DateiDialoge, PlannedAnswersAndRecordedOptions) {
 
 TEST(DateiDialoge, TheRealDialogKeepsNoSettings) {
     QTemporaryDir konfig, ordner;
+    const QByteArray vorher = qgetenv("XDG_CONFIG_HOME");
+    const bool gesetzt = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(konfig.path()));
     {
         QtDateiDialoge dialoge;
@@ -49,6 +51,10 @@ TEST(DateiDialoge, TheRealDialogKeepsNoSettings) {
         });
         EXPECT_EQ(dialoge.Speichern(nullptr, o), ordner.filePath("bild.c"));
     }
+    if (gesetzt)
+        qputenv("XDG_CONFIG_HOME", vorher);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
     const QStringList geschrieben =
         QDir(konfig.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_TRUE(geschrieben.isEmpty()) << geschrieben.join(", ").toStdString();
