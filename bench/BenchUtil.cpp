@@ -30,12 +30,18 @@ bool KommandoVorhanden(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+double KommandoArbeit(const std::string& command, const std::string& leer, int runs) {
+    const double ganz = KommandoSekunden(command, runs);
+    const double start = KommandoSekunden(leer, runs);
+    return ganz > 0 && start > 0 ? std::max(ganz - start, 1e-6) : -1;
+}
+
 void VergleichAusgeben(const std::string& was, double unsere, const std::string& peer, double peerSekunden) {
     if (peerSekunden <= 0) {
         std::printf("%-48s ours %9.2f ms   %s: not available\n", was.c_str(), unsere * 1e3, peer.c_str());
         return;
     }
-    std::printf("%-48s ours %9.2f ms   %s %9.2f ms   ratio %.2f\n", was.c_str(), unsere * 1e3, peer.c_str(),
+    std::printf("%-48s ours %9.2f ms   %s %9.2f ms   ratio %.3f\n", was.c_str(), unsere * 1e3, peer.c_str(),
                 peerSekunden * 1e3, unsere / peerSekunden);
     std::fflush(stdout);
 }

@@ -8,6 +8,9 @@
 double MedianSekunden(const std::function<void()>& fn, int runs = 5);
 // Median wall time in seconds of a shell command (output discarded); negative when it fails.
 double KommandoSekunden(const std::string& command, int runs = 5);
+// The work of a command without the cost of starting it: its median minus that of `leer`,
+// the same program doing (almost) nothing. -1 when either fails.
+double KommandoArbeit(const std::string& command, const std::string& leer, int runs = 5);
 bool KommandoVorhanden(const std::string& name);
 // Prints one comparison line: ours, the peer and the ratio ours / peer.
 void VergleichAusgeben(const std::string& was, double unsere, const std::string& peer, double peerSekunden);

@@ -1,7 +1,9 @@
 // faro convert as whole processes on a 12-megapixel photo-like JPEG, beside djpeg
 // quantizing the same file to 48 colours, all in the same run.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "BenchUtil.h"
 #include "JpegSchreiber.h"
@@ -12,14 +14,24 @@ int main() {
     const std::string foto = ordner.Pfad("foto.jpg");
     JpegSchreiben(FotoBild(4000, 3000), foto, {90, false, JpegOptionen::Farbraum::Farbe});
     const std::string faro = std::string("'") + FARO_PROGRAMM + "' convert " + foto;
-    const int runs = 5;
+    const int runs = 9;
 
-    const double bmp = KommandoSekunden(faro + " --bmp " + ordner.Pfad("aus.bmp"), runs);
-    const double c = KommandoSekunden(faro + " -o " + ordner.Pfad("aus.c"), runs);
-    const double djpeg =
-        KommandoVorhanden("djpeg")
-            ? KommandoSekunden("djpeg -colors 48 -dither none -bmp -outfile /dev/null " + foto, runs)
-            : -1;
+    // The three in turns, each run once per round, so that the machine's load drifts alike for each.
+    const bool mitDjpeg = KommandoVorhanden("djpeg");
+    std::vector<double> bmpZeiten, cZeiten, djpegZeiten;
+    for (int i = 0; i < runs; ++i) {
+        bmpZeiten.push_back(KommandoSekunden(faro + " --bmp " + ordner.Pfad("aus.bmp"), 1));
+        cZeiten.push_back(KommandoSekunden(faro + " -o " + ordner.Pfad("aus.c"), 1));
+        if (mitDjpeg)
+            djpegZeiten.push_back(
+                KommandoSekunden("djpeg -colors 48 -dither none -bmp -outfile /dev/null " + foto, 1));
+    }
+    const auto median = [](std::vector<double> t) {
+        if (t.empty() || *std::min_element(t.begin(), t.end()) < 0) return -1.0;
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
+    };
+    const double bmp = median(bmpZeiten), c = median(cZeiten), djpeg = mitDjpeg ? median(djpegZeiten) : -1;
     if (bmp < 0 || c < 0) {
         std::printf("faro convert failed\n");
         return 1;

@@ -87,8 +87,15 @@ int main(int argc, char** argv) {
         Bitmap arb = bild;  // ReduceBitmap works in place: a fresh copy, made outside the timing
         const double r = Sekunden([&] { benchmark::DoNotOptimize(ReduceBitmap(&arb, 48, palette.data())); });
         // One keystroke with "48" selected: FaEdChange converts.
-        const double t = Sekunden([&] { form.FaEd->setText(QString::number(40 + (taste++ % 2))); });
-        const double k = Sekunden([&] { form.WandelButton->click(); });
+        // Each with the painting of the window that follows it.
+        const double t = Sekunden([&] {
+            form.FaEd->setText(QString::number(40 + (taste++ % 2)));
+            QApplication::processEvents();
+        });
+        const double k = Sekunden([&] {
+            form.WandelButton->click();
+            QApplication::processEvents();
+        });
         if (i == 0) continue;  // warm-up
         reduktion.push_back(r);
         tippen.push_back(t);

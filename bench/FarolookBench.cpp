@@ -1,5 +1,5 @@
-// Farolook's drawing and pixel list: a drag step (decode the whole picture, draw
-// it into ZielRect, margins, palette strip) beside drawing the decoded picture
+// Farolook's drawing and pixel list: a drag step (draw the decoded picture into
+// ZielRect, margins, palette strip) beside drawing the decoded picture
 // alone; the list build beside zeroing the list's array.
 #include <QFile>
 #include <QPushButton>
@@ -17,7 +17,8 @@
 
 namespace {
 
-// A "compressed" picture of 48 colours with short runs, as a converted photo gives.
+// A "compressed" picture of 48 colours in a regular pattern of runs of 7 (a run code after
+// each literal); bench_viewercore lists a reduced photo, mostly literals, which takes longer.
 void Quelle(const std::string& pfad, int dX, int dY) {
     std::vector<TColor> palette;
     for (int i = 0; i < 48; ++i)

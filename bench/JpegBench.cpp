@@ -43,11 +43,14 @@ BENCHMARK(BM_JpegLaden)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     const double unsere = MedianSekunden(Laden, 9);
     if (KommandoVorhanden("djpeg")) {
-        // -bmp keeps the whole picture in memory as our bitmap does; -ppm streams rows out.
-        VergleichAusgeben("JPEG 4000x3000 laden", unsere, "djpeg -bmp",
-                          KommandoSekunden("djpeg -bmp -outfile /dev/null " + Foto(), 9));
-        VergleichAusgeben("JPEG 4000x3000 laden", unsere, "djpeg -ppm",
-                          KommandoSekunden("djpeg -ppm -outfile /dev/null " + Foto(), 9));
+        // -bmp keeps the whole picture in memory as our bitmap does; -ppm streams rows out. Ours
+        // runs inside this process, so djpeg's start-up (an 8 x 8 picture) is taken off.
+        const std::string klein = Ordner().Pfad("klein.jpg");
+        JpegSchreiben(FotoBild(8, 8), klein, {90, false, JpegOptionen::Farbraum::Farbe});
+        for (const std::string art : {"-bmp", "-ppm"})
+            VergleichAusgeben("JPEG 4000x3000 laden", unsere, "djpeg " + art + " (without its start)",
+                              KommandoArbeit("djpeg " + art + " -outfile /dev/null " + Foto(),
+                                             "djpeg " + art + " -outfile /dev/null " + klein, 9));
     } else {
         VergleichAusgeben("JPEG 4000x3000 laden", unsere, "djpeg", -1);
     }

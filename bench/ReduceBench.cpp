@@ -228,10 +228,12 @@ void Vergleichen(const BenchOrdner& ordner, const std::string& python, int breit
                                         gross ? 3 : 5);
         VergleichAusgeben(was, unsere.sekunden, "pngquant --speed 11 --nofs (whole process)", pngquant);
 
+        // The program itself: a "convert" on the path may be a script in front of it.
         double magick = -1;
-        if (KommandoVorhanden("convert"))
+        const std::string im = KommandoVorhanden("convert-im6.q16") ? "convert-im6.q16" : "convert";
+        if (KommandoVorhanden(im))
             magick = KommandoSekunden(
-                "convert " + ppm + " +dither -colors " + std::to_string(k) + " bmp:/dev/null", gross ? 3 : 5);
+                im + " " + ppm + " +dither -colors " + std::to_string(k) + " bmp:/dev/null", gross ? 3 : 5);
         VergleichAusgeben(was, unsere.sekunden, "ImageMagick +dither -colors (whole process)", magick);
 
         std::printf("%-48s used %d colours, work memory beyond picture and index rows %.1f KiB\n",

@@ -1,5 +1,5 @@
-// Farolook's core: reading C image sources beside `wc -l` on the same file (line
-// reading alone), and the decoding pass beside a plain fill of the same pixels.
+// Farolook's core: reading C image sources beside `wc -l` counting the lines of the same
+// file (its start-up taken off), and the decoding pass beside a plain fill of the same pixels.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,10 +28,9 @@ void PaletteDatei(const std::string& pfad, Bitmap bild, int k, bool laeufe) {
     CQuellSchreiber().CPaletteSpeichern(pfad, bild, palette, k, laeufe, 0, "bild");
 }
 
-// The floor of the drawing pass: a constant colour written into every pixel with the
-// decoder's own stores, one pixel at a time. The decoder's stores cannot be vectorised
-// (each pixel waits for the stream), so neither are these.
-__attribute__((optimize("no-tree-vectorize"))) void Fuellen(Bitmap& ziel, int breite, int hoehe) {
+// The floor of the drawing pass: a constant colour written into every pixel, as plainly as
+// it can be written (the compiler may vectorise it).
+void Fuellen(Bitmap& ziel, int breite, int hoehe) {
     ziel.SetSize(breite, hoehe);
     for (int y = 0; y < hoehe; ++y) {
         std::uint8_t* p = ziel.ScanLine(y);
@@ -65,7 +64,8 @@ void Vergleichen() {
     for (const Datei& d : dateien) {
         const double mb = double(std::filesystem::file_size(d.pfad)) / 1e6;
         const double lesen = MedianSekunden([&] { QuelleLesen(d.pfad, *daten); }, kLaeufe);
-        const double wc = KommandoSekunden("wc -l '" + d.pfad + "'", kLaeufe);
+        // The counting alone: starting sh and wc costs about as much as counting these files.
+        const double wc = KommandoArbeit("wc -l '" + d.pfad + "'", "wc -l /dev/null", kLaeufe);
         char was[96];
         std::snprintf(was, sizeof was, "read %s (%.1f MB)", d.name.c_str(), mb);
         VergleichAusgeben(was, lesen, "wc -l", wc);
