@@ -4,9 +4,11 @@
 #include <unistd.h>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Ansi.h"
@@ -228,18 +230,40 @@ void LeeresBild(BildDaten& d) {
 // the count of its numbers, their values in `worte`, or 0 for any other line, which the
 // general parser reads the same way.
 constexpr int kMaxZeilenWorte = LeseZeile::kMaxLaenge / 6 + 1;
+// The value of two hexadecimal digits, indexed by the two characters as a little-endian
+// 16-bit number; above 255 when either is no digit.
+const std::uint16_t* ZiffernPaare() {
+    static const std::unique_ptr<std::uint16_t[]> tabelle = [] {
+        auto t = std::make_unique<std::uint16_t[]>(65536);
+        for (std::uint32_t i = 0; i < 65536; ++i) {
+            const std::uint32_t a = kZiffernWert[i & 0xFF], b = kZiffernWert[i >> 8];
+            t[i] = a < 16 && b < 16 ? std::uint16_t(a << 4 | b) : std::uint16_t(0x100);
+        }
+        return t;
+    }();
+    return tabelle.get();
+}
+
+inline std::uint16_t Zeichenpaar(const std::uint8_t* p) {
+    std::uint16_t v;
+    std::memcpy(&v, p, 2);
+    if constexpr (std::endian::native == std::endian::big) v = std::uint16_t(v << 8 | v >> 8);
+    return v;
+}
+
 int SchreiberZeile(const LeseZeile& zeile, std::uint16_t (&worte)[kMaxZeilenWorte]) {
+    static const std::uint16_t* const paare = ZiffernPaare();
     const auto* t = reinterpret_cast<const std::uint8_t*>(zeile.Text);
     const std::int32_t laenge = zeile.Laenge;
     std::int32_t p = 0;
     while (p < laenge && t[p] == ' ') ++p;
     int m = 0;
     while (p < laenge) {
-        if (p + 6 > laenge || t[p] != '0' || (t[p + 1] | 0x20) != 'x') return 0;
-        const std::uint32_t a = kZiffernWert[t[p + 2]], b = kZiffernWert[t[p + 3]],
-                            c = kZiffernWert[t[p + 4]], d = kZiffernWert[t[p + 5]];
-        if ((a | b | c | d) >= 16) return 0;
-        worte[m++] = std::uint16_t(a << 12 | b << 8 | c << 4 | d);
+        // "0x" or "0X", then two pairs of digits.
+        if (p + 6 > laenge || (Zeichenpaar(t + p) | 0x2000) != ('0' | 'x' << 8)) return 0;
+        const std::uint32_t hoch = paare[Zeichenpaar(t + p + 2)], tief = paare[Zeichenpaar(t + p + 4)];
+        if ((hoch | tief) > 0xFF) return 0;
+        worte[m++] = std::uint16_t(hoch << 8 | tief);
         p += 6;
         if (p == laenge) break;
         if (t[p] != ',') return 0;
