@@ -103,6 +103,21 @@ class ZeilenQuelle {
 
     bool Eof() { return p_ == e_ && !Nachfuellen(); }
 
+    // The next line as it lies in the block, without its line end, when it is whole there and
+    // short enough to be kept whole; nothing is taken until Weiter(). A CR inside the line is
+    // left in it (such a line is not in the writer's shape and is then read by Holen).
+    bool RoheZeile(std::string_view& zeile) {
+        if (p_ == e_ && !Nachfuellen()) return false;
+        const char* lf = static_cast<const char*>(std::memchr(p_, '\n', std::size_t(e_ - p_)));
+        if (!lf) return false;
+        const char* ende = lf > p_ && lf[-1] == '\r' ? lf - 1 : lf;
+        if (ende - p_ > LeseZeile::kMaxLaenge) return false;
+        zeile = std::string_view(p_, std::size_t(ende - p_));
+        naechste_ = lf + 1;
+        return true;
+    }
+    void Weiter() { p_ = naechste_; }
+
     // The next line into z: up to LF, without CR, the first 255 characters kept and the
     // rest skipped; empty at the end of the file.
     void Holen(LeseZeile& z, MarkenSuche* suche) {
@@ -167,6 +182,7 @@ class ZeilenQuelle {
 
     const char* p_ = nullptr;
     const char* e_ = nullptr;
+    const char* naechste_ = nullptr;
     int fd_ = -1;
     bool amEnde_ = false;
     std::vector<char> block_;
@@ -251,10 +267,9 @@ inline std::uint16_t Zeichenpaar(const std::uint8_t* p) {
     return v;
 }
 
-int SchreiberZeile(const LeseZeile& zeile, std::uint16_t (&worte)[kMaxZeilenWorte]) {
+int SchreiberZeile(const char* text, std::int32_t laenge, std::uint16_t (&worte)[kMaxZeilenWorte]) {
     static const std::uint16_t* const paare = ZiffernPaare();
-    const auto* t = reinterpret_cast<const std::uint8_t*>(zeile.Text);
-    const std::int32_t laenge = zeile.Laenge;
+    const auto* t = reinterpret_cast<const std::uint8_t*>(text);
     std::int32_t p = 0;
     while (p < laenge && t[p] == ' ') ++p;
     int m = 0;
@@ -376,6 +391,30 @@ class Leser {
         bool amEnde = false;
         while (2 * std::int64_t(gespeichert) <= grenze) {
             if (z_.NeueZeileNoetig()) {
+                // Lines in the writer's shape straight from the read block, without copying each;
+                // the last of them becomes the current line, as if read one by one.
+                std::string_view roh, zuletzt;
+                std::uint16_t worte[kMaxZeilenWorte];
+                while (2 * std::int64_t(gespeichert) <= grenze && q_.RoheZeile(roh)) {
+                    const int m = SchreiberZeile(roh.data(), std::int32_t(roh.size()), worte);
+                    if (m == 0 || 2 * (std::int64_t(gespeichert) + m - 1) > grenze) break;
+                    for (int j = 0; j < m; ++j) {
+                        const std::uint16_t w = worte[j];
+                        d.WortPuffer[std::size_t(gespeichert++)] = w;
+                        if (plain && gesammelt < 255 && !bekannt.test(w)) {
+                            bekannt.set(w);
+                            d.FarbTabelle[std::size_t(gesammelt++)] = ColorWordToColor(w);
+                        }
+                    }
+                    zuletzt = roh;
+                    q_.Weiter();
+                    ++zeilen_;
+                }
+                if (!zuletzt.empty()) {
+                    z_.Setzen(zuletzt);
+                    z_.Pos = z_.Laenge;
+                    continue;
+                }
                 if (q_.Eof()) {
                     amEnde = true;
                     break;
@@ -389,7 +428,7 @@ class Leser {
             if (z_.Pos == 0) {
                 // A line not yet touched: in the writer's shape all its numbers at once.
                 std::uint16_t worte[kMaxZeilenWorte];
-                const int m = SchreiberZeile(z_, worte);
+                const int m = SchreiberZeile(z_.Text, z_.Laenge, worte);
                 if (m > 0 && 2 * (std::int64_t(gespeichert) + m - 1) <= grenze) {
                     for (int j = 0; j < m; ++j) {
                         const std::uint16_t w = worte[j];

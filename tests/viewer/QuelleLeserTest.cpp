@@ -177,6 +177,15 @@ TEST(QuelleLesen, DataLinesCloseToTheWritersShapeReadAsTheParserReadsThem) {
     auto d = std::make_unique<BildDaten>();
     QuelleAusSpeicherLesen(testquelle::Plain16Quelle("t", 0, 3, 1, danach), *d);
     EXPECT_THAT(Worte(*d), ElementsAreArray({1, 2, 3, 4}));
+
+    // A CR inside a line is dropped as the line is read, also amid lines of the writer's shape,
+    // and the lines are counted one by one.
+    const std::string summe =
+        QuelleAusSpeicherLesen(testquelle::Kopf("t", 0, 0, 6, 1) +
+                                   "0x0001,0x0002,\r\n0x0003,\r0x0004,\r\n0x0005,0x0006,\r\n 0 };\r\n",
+                               *d);
+    EXPECT_THAT(Worte(*d), ElementsAreArray({1, 2, 3, 4, 5, 6, 0}));
+    EXPECT_EQ(summe, "gelesene Zeilen: 9 Palette: 6 Einträge");
 }
 
 TEST(ZahlHolen, ClosingBraceIsNotedOnlyAsSeparator) {
