@@ -388,24 +388,32 @@ class Leser {
         int gesammelt = 0;
         std::bitset<65536> bekannt;  // words of the colours collected; 0 always counts as known
         bekannt.set(0);
+        // The colours of a plain picture, in the order they first appear.
+        const auto sammeln = [&](std::uint16_t w) {
+            if (plain && gesammelt < 255 && !bekannt.test(w)) {
+                bekannt.set(w);
+                d.FarbTabelle[std::size_t(gesammelt++)] = ColorWordToColor(w);
+            }
+        };
+        // A whole line's numbers, when they all fit below the word limit.
+        std::uint16_t worte[kMaxZeilenWorte];
+        const auto zeileSpeichern = [&](const char* text, std::int32_t laenge) {
+            const int m = SchreiberZeile(text, laenge, worte);
+            if (m == 0 || 2 * (std::int64_t(gespeichert) + m - 1) > grenze) return false;
+            for (int j = 0; j < m; ++j) {
+                d.WortPuffer[std::size_t(gespeichert++)] = worte[j];
+                sammeln(worte[j]);
+            }
+            return true;
+        };
         bool amEnde = false;
         while (2 * std::int64_t(gespeichert) <= grenze) {
             if (z_.NeueZeileNoetig()) {
                 // Lines in the writer's shape straight from the read block, without copying each;
                 // the last of them becomes the current line, as if read one by one.
                 std::string_view roh, zuletzt;
-                std::uint16_t worte[kMaxZeilenWorte];
-                while (2 * std::int64_t(gespeichert) <= grenze && q_.RoheZeile(roh)) {
-                    const int m = SchreiberZeile(roh.data(), std::int32_t(roh.size()), worte);
-                    if (m == 0 || 2 * (std::int64_t(gespeichert) + m - 1) > grenze) break;
-                    for (int j = 0; j < m; ++j) {
-                        const std::uint16_t w = worte[j];
-                        d.WortPuffer[std::size_t(gespeichert++)] = w;
-                        if (plain && gesammelt < 255 && !bekannt.test(w)) {
-                            bekannt.set(w);
-                            d.FarbTabelle[std::size_t(gesammelt++)] = ColorWordToColor(w);
-                        }
-                    }
+                while (2 * std::int64_t(gespeichert) <= grenze && q_.RoheZeile(roh) &&
+                       zeileSpeichern(roh.data(), std::int32_t(roh.size()))) {
                     zuletzt = roh;
                     q_.Weiter();
                     ++zeilen_;
@@ -425,22 +433,10 @@ class Leser {
                     break;
                 }
             }
-            if (z_.Pos == 0) {
-                // A line not yet touched: in the writer's shape all its numbers at once.
-                std::uint16_t worte[kMaxZeilenWorte];
-                const int m = SchreiberZeile(z_.Text, z_.Laenge, worte);
-                if (m > 0 && 2 * (std::int64_t(gespeichert) + m - 1) <= grenze) {
-                    for (int j = 0; j < m; ++j) {
-                        const std::uint16_t w = worte[j];
-                        d.WortPuffer[std::size_t(gespeichert++)] = w;
-                        if (plain && gesammelt < 255 && !bekannt.test(w)) {
-                            bekannt.set(w);
-                            d.FarbTabelle[std::size_t(gesammelt++)] = ColorWordToColor(w);
-                        }
-                    }
-                    z_.Pos = z_.Laenge;
-                    continue;
-                }
+            if (z_.Pos == 0 && zeileSpeichern(z_.Text, z_.Laenge)) {
+                // A line not yet touched, in the writer's shape: all its numbers at once.
+                z_.Pos = z_.Laenge;
+                continue;
             }
             const std::int32_t vorher = z_.Pos;
             const std::uint16_t w = ZahlAusZeile(z_);
@@ -453,10 +449,7 @@ class Leser {
                 gespeichert = bis;
                 break;
             }
-            if (plain && gesammelt < 255 && !bekannt.test(w)) {
-                bekannt.set(w);
-                d.FarbTabelle[std::size_t(gesammelt++)] = ColorWordToColor(w);
-            }
+            sammeln(w);
         }
         d.WorteGelesen = gespeichert;
         if (plain) d.Palettenlaenge = std::uint16_t(gesammelt);
