@@ -400,10 +400,13 @@ class Leser {
         const auto zeileSpeichern = [&](const char* text, std::int32_t laenge) {
             const int m = SchreiberZeile(text, laenge, worte);
             if (m == 0 || 2 * (std::int64_t(gespeichert) + m - 1) > grenze) return false;
+            // Counted in a local: the colour table's stores could otherwise alias the count.
+            std::int32_t g = gespeichert;
             for (int j = 0; j < m; ++j) {
-                d.WortPuffer[std::size_t(gespeichert++)] = worte[j];
+                d.WortPuffer[std::size_t(g++)] = worte[j];
                 sammeln(worte[j]);
             }
+            gespeichert = g;
             return true;
         };
         bool amEnde = false;
