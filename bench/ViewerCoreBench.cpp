@@ -64,8 +64,12 @@ void Vergleichen() {
     for (const Datei& d : dateien) {
         const double mb = double(std::filesystem::file_size(d.pfad)) / 1e6;
         const double lesen = MedianSekunden([&] { QuelleLesen(d.pfad, *daten); }, kLaeufe);
-        // The counting alone: starting sh and wc costs about as much as counting these files.
-        const double wc = KommandoArbeit("wc -l '" + d.pfad + "'", "wc -l /dev/null", kLaeufe);
+        // The counting alone: starting sh and wc costs about as much as counting these files, so
+        // wc counts the file ten times in one process, and once, and the difference is nine countings.
+        std::string zehnmal;
+        for (int i = 0; i < 10; ++i) zehnmal += " '" + d.pfad + "'";
+        const double zehn = KommandoArbeit("wc -l" + zehnmal, "wc -l '" + d.pfad + "'", kLaeufe);
+        const double wc = zehn > 0 ? zehn / 9 : -1;
         char was[96];
         std::snprintf(was, sizeof was, "read %s (%.1f MB)", d.name.c_str(), mb);
         VergleichAusgeben(was, lesen, "wc -l", wc);
