@@ -94,9 +94,7 @@ void AufrufPruefen(const Aufruf& a) {
         throw AufrufFehler("convert: --name gilt nur für ein einzelnes Bild");
     if (a.befehl == Befehl::Decode) {
         if (!a.Ausgabe) throw AufrufFehler("decode: -o fehlt (die Ausgabe, OUT.png oder OUT.bmp)");
-        std::string endung = a.Ausgabe->size() >= 4 ? a.Ausgabe->substr(a.Ausgabe->size() - 4) : "";
-        std::transform(endung.begin(), endung.end(), endung.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
+        const std::string endung = Endung(*a.Ausgabe);
         if (endung != ".png" && endung != ".bmp")
             throw AufrufFehler("decode: -o muss auf .png oder .bmp enden, nicht " + Angabe(*a.Ausgabe));
     }
@@ -218,6 +216,12 @@ Aufruf ArgumenteLesen(const std::vector<std::string>& args) {
     }
     AufrufPruefen(a);
     return a;
+}
+
+std::string Endung(const std::string& pfad) {
+    std::string e = pfad.size() >= 4 ? pfad.substr(pfad.size() - 4) : "";
+    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return e;
 }
 
 std::string HilfeText(std::optional<Befehl> befehl) {

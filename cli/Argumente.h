@@ -45,6 +45,10 @@ Aufruf ArgumenteLesen(const std::vector<std::string>& args);
 // --hollow's value: "default", "none", "X,Y" or "#RRGGBB"; nullopt when malformed.
 std::optional<HollowAngabe> HollowLesen(const std::string& text);
 
+// The last four characters of a path in lower case ("" for a shorter path): decode's output
+// kind, ".png" or ".bmp", also for a name that is nothing but that.
+std::string Endung(const std::string& pfad);
+
 // The help of the program (nullopt) or of a subcommand.
 std::string HilfeText(std::optional<Befehl> befehl);
 std::string BefehlsName(Befehl befehl);

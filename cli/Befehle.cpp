@@ -28,13 +28,6 @@ std::string Hex4(unsigned v) {
     return s;
 }
 
-bool EndetAufBmp(const std::string& pfad) {
-    // The same rule as the check of the arguments: the last four characters, also for ".bmp" alone.
-    std::string e = pfad.size() >= 4 ? pfad.substr(pfad.size() - 4) : "";
-    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return e == ".bmp";
-}
-
 // ---- reading a C source
 
 struct Gelesen {
@@ -71,7 +64,7 @@ std::string VarianteText(const BildDaten& d) {
 }
 
 void BildDateiSchreiben(const Bitmap& bmp, const std::string& pfad) {
-    if (EndetAufBmp(pfad)) return BmpSpeichern(bmp, pfad);
+    if (Endung(pfad) == ".bmp") return BmpSpeichern(bmp, pfad);
     QByteArray daten;
     QBuffer puffer(&daten);
     puffer.open(QIODevice::WriteOnly);

@@ -99,9 +99,9 @@ SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)) {
     temp_ = muster;
     platz_ = Eintragen(temp_.c_str());
     if (vorhanden) {
-        // Keep the permissions and, where allowed, the owner of a file we replace.
-        if (fchown(fd_, st.st_uid, st.st_gid) != 0) {
-        }
+        // Keep the owner of a file we replace where we may give a file away (a failure leaves
+        // it ours), and its permissions.
+        [[maybe_unused]] const int eigner = fchown(fd_, st.st_uid, st.st_gid);
         fchmod(fd_, st.st_mode & 07777);
     } else {
         const mode_t maske = umask(0);
