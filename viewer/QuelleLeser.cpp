@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Ansi.h"
+#include "ZeilenMuster.h"
 
 namespace {
 
@@ -117,6 +118,9 @@ class ZeilenQuelle {
         return true;
     }
     void Weiter() { p_ = naechste_; }
+    // What is left of the read block, and taking n bytes of it.
+    std::string_view Block() const { return {p_, std::size_t(e_ - p_)}; }
+    void Vor(std::size_t n) { p_ += n; }
 
     // The next line into z: up to LF, without CR, the first 255 characters kept and the
     // rest skipped; empty at the end of the file.
@@ -415,11 +419,26 @@ class Leser {
                 // Lines in the writer's shape straight from the read block, without copying each;
                 // the last of them becomes the current line, as if read one by one.
                 std::string_view roh, zuletzt;
-                while (2 * std::int64_t(gespeichert) <= grenze && q_.RoheZeile(roh) &&
-                       zeileSpeichern(roh.data(), std::int32_t(roh.size()))) {
+                while (2 * std::int64_t(gespeichert) <= grenze) {
+                    if (const std::size_t n = MusterZeilenLesen(d, gespeichert, grenze)) {
+                        // Lines of the layout of the line before them, many at a time.
+                        const std::string_view block = q_.Block();
+                        const std::size_t l = muster_.Laenge();
+                        if (plain)
+                            for (std::size_t j = 0; j < n * std::size_t(muster_.Worte()) && gesammelt < 255;
+                                 ++j)
+                                sammeln(d.WortPuffer[std::size_t(gespeichert) + j]);
+                        gespeichert += std::int32_t(n) * muster_.Worte();
+                        zeilen_ += std::int32_t(n);
+                        zuletzt = block.substr((n - 1) * l, l - muster_.EndeLaenge());
+                        q_.Vor(n * l);
+                        continue;
+                    }
+                    if (!q_.RoheZeile(roh) || !zeileSpeichern(roh.data(), std::int32_t(roh.size()))) break;
                     zuletzt = roh;
                     q_.Weiter();
                     ++zeilen_;
+                    muster_.Lernen(roh.data(), std::size_t(q_.Block().data() - roh.data()));
                 }
                 if (!zuletzt.empty()) {
                     z_.Setzen(zuletzt);
@@ -459,7 +478,20 @@ class Leser {
         return amEnde;
     }
 
+    // Lines of the learnt layout at the read position that fit below the word limit; their
+    // words are stored from word `gespeichert` on.
+    std::size_t MusterZeilenLesen(BildDaten& d, std::int32_t gespeichert, std::int64_t grenze) {
+        const std::int64_t m = muster_.Worte();
+        // Line k (from 0) fits when its last word, gespeichert + k m + m - 1, is at most grenze / 2.
+        const std::int64_t frei = grenze / 2 - gespeichert - (m - 1);
+        if (m == 0 || frei < 0) return 0;
+        const std::string_view block = q_.Block();
+        return muster_.Lesen(block.data(), block.data() + block.size(), std::size_t(frei / m + 1),
+                             d.WortPuffer.data() + gespeichert, d.WortPuffer.data() + d.WortPuffer.size());
+    }
+
     ZeilenQuelle& q_;
+    ZeilenMuster muster_;
     LeseZeile z_;
     std::int32_t zeilen_ = 0;
     bool klammerIrgendwo_ = false;

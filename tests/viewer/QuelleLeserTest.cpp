@@ -121,6 +121,16 @@ TEST(ZahlHolen, TokensValuesAndStops) {
     }
 }
 
+// The words the number parser takes from one data line, as the data loop takes them.
+std::vector<std::uint16_t> ParserWorte(const std::string& zeile) {
+    LeseZeile z;
+    z.Setzen(zeile);
+    std::vector<std::uint16_t> worte;
+    do worte.push_back(z.ZahlHolen());
+    while (!z.NeueZeileNoetig());
+    return worte;
+}
+
 // Data lines in the writer's shape are read whole at once; lines that come close to it
 // must give the words that the number parser gives, one number after another.
 TEST(QuelleLesen, DataLinesCloseToTheWritersShapeReadAsTheParserReadsThem) {
@@ -149,12 +159,7 @@ TEST(QuelleLesen, DataLinesCloseToTheWritersShapeReadAsTheParserReadsThem) {
     const std::vector<std::uint16_t> danach = {1, 2, 3, 4, 5, 6, 7, 8};
     for (const std::string zeile : zeilen) {
         SCOPED_TRACE(zeile);
-        // What the parser makes of the line alone, as the data loop takes it.
-        LeseZeile z;
-        z.Setzen(zeile);
-        std::vector<std::uint16_t> erwartet;
-        do erwartet.push_back(z.ZahlHolen());
-        while (!z.NeueZeileNoetig());
+        std::vector<std::uint16_t> erwartet = ParserWorte(zeile);
         erwartet.insert(erwartet.end(), danach.begin(), danach.end());
         const int pixel = int(erwartet.size());
         erwartet.push_back(0);  // the 0 before "};"
@@ -186,6 +191,41 @@ TEST(QuelleLesen, DataLinesCloseToTheWritersShapeReadAsTheParserReadsThem) {
                                *d);
     EXPECT_THAT(Worte(*d), ElementsAreArray({1, 2, 3, 4, 5, 6, 0}));
     EXPECT_EQ(summe, "gelesene Zeilen: 9 Palette: 6 Einträge");
+}
+
+// Lines of one layout are read many at a time; a line changed in any one character amid
+// them must still give the parser's words, and the lines after it theirs.
+TEST(QuelleLesen, ALineChangedAmidLinesOfOneLayoutReadsAsTheParserReadsIt) {
+    for (const std::string eol : {"\r\n", "\n"}) {
+        const std::string zeile = "  0x1234, 0xabCD, 0x9ABC, 0xDEF0, ";
+        std::vector<std::string> varianten;
+        for (std::size_t i = 0; i < zeile.size(); ++i) {
+            for (const char c : {' ', '\t', ',', '}', 'x', 'X', '0', 'f', '\r'}) {
+                std::string anders = zeile;
+                anders[i] = c;
+                if (anders != zeile) varianten.push_back(anders);
+            }
+            varianten.push_back(std::string(zeile).erase(i, 1));
+            varianten.push_back(std::string(zeile).insert(i, " "));
+        }
+        for (const std::string& anders : varianten) {
+            SCOPED_TRACE(anders);
+            std::string daten;
+            std::vector<std::uint16_t> erwartet;
+            for (int z = 0; z < 7; ++z) {
+                std::string text = z == 3 ? anders : zeile;
+                daten += text + eol;
+                text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());  // the reader drops a CR
+                const auto worte = ParserWorte(text);
+                erwartet.insert(erwartet.end(), worte.begin(), worte.end());
+            }
+            const int pixel = int(erwartet.size());
+            erwartet.push_back(0);  // the 0 before "};"
+            auto d = std::make_unique<BildDaten>();
+            QuelleAusSpeicherLesen(testquelle::Kopf("t", 0, 0, pixel, 1) + daten + " 0 };" + eol, *d);
+            EXPECT_THAT(Worte(*d), ElementsAreArray(erwartet));
+        }
+    }
 }
 
 TEST(ZahlHolen, ClosingBraceIsNotedOnlyAsSeparator) {

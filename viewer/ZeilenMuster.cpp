@@ -1,0 +1,144 @@
+#include "ZeilenMuster.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define FARO_SSSE3 1
+#endif
+
+namespace {
+bool HexZiffer(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+#if FARO_SSSE3
+__attribute__((target("ssse3"))) std::size_t LinienLesen(const ZeilenMuster::Plan& plan, std::size_t laenge,
+                                                         int worte, const char* p, const char* ende,
+                                                         std::size_t maxZeilen, std::uint16_t* ziel,
+                                                         const std::uint16_t* zielEnde) {
+    const auto laden = [](const std::uint8_t* m) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(m));
+    };
+    const __m128i null = _mm_set1_epi8('0'), a = _mm_set1_epi8('a'), klein = _mm_set1_epi8(0x20),
+                  neun = _mm_set1_epi8(9), fuenf = _mm_set1_epi8(5), zehn = _mm_set1_epi8(10),
+                  stellen = _mm_set1_epi16(0x0110);  // 16 for the first digit of a pair, 1 for the second
+    const int bloecke = plan.bloecke, gruppen = plan.gruppen, speicher = (gruppen + 1) / 2;
+    std::size_t n = 0;
+    while (n < maxZeilen && std::size_t(ende - p) >= std::size_t(bloecke) * 16) {
+        // Blocks are loaded where they are used: loaded into an array, they were copied.
+        const auto block = [p](int k) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        };
+        __m128i falsch = _mm_setzero_si128();
+        for (int k = 0; k < bloecke; ++k) {
+            const __m128i gleich = _mm_cmpeq_epi8(_mm_or_si128(block(k), laden(plan.oder + 16 * k)),
+                                                  laden(plan.erwartet + 16 * k));
+            falsch = _mm_or_si128(falsch, _mm_andnot_si128(gleich, laden(plan.fest + 16 * k)));
+        }
+        // Per group of four numbers: their 16 digits, checked, as values, then as pairs.
+        __m128i paare[ZeilenMuster::Plan::kGruppen + 1];
+        for (int g = 0; g < gruppen; ++g) {
+            const int erster = plan.ersterBlock[g];
+            __m128i z = _mm_shuffle_epi8(block(erster), laden(plan.mischen[g][0]));
+            for (int i = 1; i < plan.blockZahl[g]; ++i)
+                z = _mm_or_si128(z, _mm_shuffle_epi8(block(erster + i), laden(plan.mischen[g][i])));
+            const __m128i d = _mm_sub_epi8(z, null);
+            const __m128i dezimal = _mm_cmpeq_epi8(_mm_min_epu8(d, neun), d);
+            const __m128i h = _mm_sub_epi8(_mm_or_si128(z, klein), a);
+            const __m128i hex = _mm_cmpeq_epi8(_mm_min_epu8(h, fuenf), h);
+            falsch =
+                _mm_or_si128(falsch, _mm_andnot_si128(_mm_or_si128(dezimal, hex), laden(plan.ziffer[g])));
+            const __m128i wert =
+                _mm_or_si128(_mm_and_si128(dezimal, d), _mm_andnot_si128(dezimal, _mm_add_epi8(h, zehn)));
+            paare[g] = _mm_maddubs_epi16(wert, stellen);
+        }
+        if (_mm_movemask_epi8(falsch) != 0) break;
+        paare[gruppen] = _mm_setzero_si128();
+        // Eight words per store: the pairs as bytes, high pair first in each word.
+        alignas(16) std::uint16_t rest[8 * ((ZeilenMuster::Plan::kGruppen + 1) / 2)];
+        std::uint16_t* aus = zielEnde - ziel >= 8 * speicher ? ziel : rest;
+        for (int s = 0; s < speicher; ++s) {
+            const __m128i x = _mm_packus_epi16(paare[2 * s], paare[2 * s + 1]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(aus + 8 * s),
+                             _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8)));
+        }
+        if (aus == rest) std::memcpy(ziel, rest, sizeof(std::uint16_t) * std::size_t(worte));
+        ziel += worte;
+        p += laenge;
+        ++n;
+    }
+    return n;
+}
+
+bool Ssse3() {
+    static const bool da = __builtin_cpu_supports("ssse3");
+    return da;
+}
+#endif
+}  // namespace
+
+bool ZeilenMuster::Lernen(const char* text, std::size_t n) {
+    worte_ = 0;
+    laenge_ = 0;
+    if (n < 2 || n > kMaxLaenge || text[n - 1] != '\n') return false;
+    const std::size_t ende = text[n - 2] == '\r' ? n - 2 : n - 1;
+    Plan& t = plan_;
+    t = Plan{};
+    const auto festlegen = [&t, text](std::size_t i) {
+        t.erwartet[i] = std::uint8_t(text[i]);
+        t.fest[i] = 0xFF;
+    };
+    std::uint8_t stelle[kMaxWorte];  // where each number's digits start
+    int worte = 0;
+    std::size_t p = 0;
+    while (p < ende && text[p] == ' ') festlegen(p++);
+    while (p < ende) {
+        if (p + 6 > ende || text[p] != '0' || (text[p + 1] | 0x20) != 'x' || worte == kMaxWorte) return false;
+        festlegen(p);
+        t.erwartet[p + 1] = 'x';
+        t.fest[p + 1] = 0xFF;
+        t.oder[p + 1] = 0x20;
+        for (std::size_t i = p + 2; i < p + 6; ++i)
+            if (!HexZiffer(text[i])) return false;
+        stelle[worte++] = std::uint8_t(p + 2);
+        p += 6;
+        if (p == ende) break;
+        if (text[p] != ',') return false;
+        festlegen(p++);
+        while (p < ende && text[p] == ' ') festlegen(p++);
+    }
+    if (worte == 0) return false;
+    for (std::size_t i = ende; i < n; ++i) festlegen(i);
+
+    t.bloecke = int((n + 15) / 16);
+    t.gruppen = (worte + 3) / 4;
+    for (int g = 0; g < t.gruppen; ++g) {
+        const int von = stelle[4 * g] / 16;
+        int bis = von;
+        std::memset(t.mischen[g], 0x80, sizeof t.mischen[g]);
+        for (int j = 4 * g; j < worte && j < 4 * g + 4; ++j)
+            for (int i = 0; i < 4; ++i) {
+                const int quelle = stelle[j] + i, ziel = 4 * (j - 4 * g) + i;
+                bis = quelle / 16;
+                t.mischen[g][bis - von][ziel] = std::uint8_t(quelle % 16);
+                t.ziffer[g][ziel] = 0xFF;
+            }
+        t.ersterBlock[g] = von;
+        t.blockZahl[g] = bis - von + 1;
+    }
+    worte_ = worte;
+    laenge_ = n;
+    endeLaenge_ = n - ende;
+    return true;
+}
+
+std::size_t ZeilenMuster::Lesen(const char* p, const char* ende, std::size_t maxZeilen, std::uint16_t* ziel,
+                                const std::uint16_t* zielEnde) const {
+#if FARO_SSSE3
+    if (worte_ > 0 && Ssse3()) return LinienLesen(plan_, laenge_, worte_, p, ende, maxZeilen, ziel, zielEnde);
+#else
+    (void)p, (void)ende, (void)maxZeilen, (void)ziel, (void)zielEnde;
+#endif
+    return 0;
+}

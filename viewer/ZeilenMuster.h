@@ -1,0 +1,50 @@
+// The layout of a data line as the writer makes them: spaces, then numbers "0x" and four
+// hexadecimal digits, each followed by "," and spaces or by the line end. Learnt from one
+// line, it reads the lines after it that have exactly the same layout many at a time. Every
+// character of such a line is checked, so they give the words they give when read one by one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class ZeilenMuster {
+  public:
+    static constexpr std::size_t kMaxLaenge = 128;  // a line with its line end
+    static constexpr int kMaxWorte = 18;  // "0x0000," 17 times, "0x0000" and LF
+
+    // Learns the layout of the line `text` of n bytes, its line end ("\n" or "\r\n") included.
+    // False, and nothing learnt, for a longer line or one of another shape.
+    bool Lernen(const char* text, std::size_t n);
+
+    // Reads the lines from p on while they have the learnt layout and lie whole before `ende`,
+    // at most `maxZeilen` of them; their words go to `ziel`, Worte() per line, which may be
+    // overwritten up to seven words further but not at or beyond `zielEnde`. Gives the number
+    // of lines read: none before a layout is learnt, nor on machines without the vector
+    // instructions it is written for.
+    std::size_t Lesen(const char* p, const char* ende, std::size_t maxZeilen, std::uint16_t* ziel,
+                      const std::uint16_t* zielEnde) const;
+
+    int Worte() const { return worte_; }
+    std::size_t Laenge() const { return laenge_; }          // with the line end
+    std::size_t EndeLaenge() const { return endeLaenge_; }  // of the line end alone
+
+    // The checking and the gathering of the digits, in blocks of 16 bytes of the line; the
+    // digits of four numbers are gathered at a time.
+    struct Plan {
+        static constexpr int kBloecke = int(kMaxLaenge / 16), kGruppen = (kMaxWorte + 3) / 4;
+        // Per byte: the byte expected where it is fixed, 0xFF where it is fixed (a digit is
+        // not), 0x20 where an "x" may also be an "X".
+        alignas(16) std::uint8_t erwartet[kMaxLaenge], fest[kMaxLaenge], oder[kMaxLaenge];
+        // Per group: the first block its digits come from, how many blocks, and for each of
+        // them the byte each digit is taken from (0x80: from another block or none).
+        int ersterBlock[kGruppen], blockZahl[kGruppen];
+        alignas(16) std::uint8_t mischen[kGruppen][3][16];
+        alignas(16) std::uint8_t ziffer[kGruppen][16];  // 0xFF for the digits of a number
+        int bloecke = 0, gruppen = 0;
+    };
+
+  private:
+    Plan plan_{};
+    int worte_ = 0;
+    std::size_t laenge_ = 0, endeLaenge_ = 0;
+};
