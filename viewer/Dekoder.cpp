@@ -37,6 +37,16 @@ struct ZeilenSenke {
         std::memcpy(p, &f->t[i], 4);
         p += 3;
     }
+    // The pattern's 32 bytes at each start reach 11 pixels from it at most.
+    static constexpr int kReserve = FarbMuster::kPixel + 1;
+    void Frei(std::uint8_t i, int m) {
+        const std::uint8_t* muster = f->m[i];
+        std::memcpy(p, muster, FarbMuster::kBytes);
+        if (m > FarbMuster::kPixel) [[unlikely]]
+            for (int j = FarbMuster::kPixel; j < m; j += FarbMuster::kPixel)
+                std::memcpy(p + 3 * j, muster, FarbMuster::kBytes);
+        p += 3 * m;
+    }
     void Viele(std::uint8_t i, int m) {
         const std::uint8_t* muster = f->m[i];
         if (ende - p >= 3 * std::ptrdiff_t(m) + FarbMuster::kBytes) {

@@ -5,12 +5,21 @@
 
 #include <algorithm>
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "BildDaten.h"
 #include "Bitmap.h"
+
+// A sink that may write up to kReserve pixels beyond a run offers Frei(i, m), one call for
+// any run, single pixels too; the decoder uses it while that many pixels are still to come.
+template <class Senke>
+concept FreieLaeufe = requires(Senke s) {
+    { Senke::kReserve } -> std::convertible_to<int>;
+    s.Frei(std::uint8_t(0), 1);
+};
 
 class Dekoder {
   public:
@@ -109,6 +118,17 @@ class Dekoder {
     // Returns the pixels delivered; the state is left as the bytewise reading has it.
     template <class Senke>
     static int Fenster(Zustand& z, const Parameter& p, int n, Senke& senke);
+    // Codes while far enough from the end of the call for the sink to write beyond a run:
+    // each code is taken as a run, one pixel for a literal, without a branch on the kind of
+    // code, which in a photo follows no pattern. A function of its own, so that its few
+    // values stay in registers. Adds the pixels delivered to `fertig`; true when a run code
+    // was taken.
+    template <class Senke>
+    [[gnu::noinline]] static bool FreieLaeufeSchreiben(const std::uint8_t* bytes, std::size_t zahl,
+                                                       std::uint64_t maske, std::int32_t k, std::int32_t b,
+                                                       std::uint64_t& bits, int offen,
+                                                       std::int32_t& letzterIndex, Senke& aussen,
+                                                       int& fertig);
     // Pixels of the bytewise reading, whole runs at once.
     template <class Senke>
     static void Strecke(Zustand& z, const Parameter& p, int n, Senke& senke);
@@ -142,6 +162,9 @@ int Dekoder::Fenster(Zustand& z, const Parameter& p, int n, Senke& senke) {
         i += int(pos - std::size_t(s >> 3));
         s = 8 * std::uint64_t(pos);
     }
+    if constexpr (FreieLaeufe<Senke>) {
+        if (FreieLaeufeSchreiben(bytes, p.bytes, maske, k, b, s, n - i, letzter, senke, i)) rest = k - 1;
+    }
     while (i < n && (s >> 3) + 8 <= p.bytes) {
         std::uint64_t fenster;
         std::memcpy(&fenster, bytes + (s >> 3), 8);
@@ -172,6 +195,45 @@ int Dekoder::Fenster(Zustand& z, const Parameter& p, int n, Senke& senke) {
     z.BitZahl = std::int32_t(8 * std::uint64_t(z.LesePos) - s);
     z.BitSpeicher = z.BitZahl == 0 ? 0 : Byte(p, z.LesePos - 1) >> (8 - z.BitZahl);
     return i;
+}
+
+template <class Senke>
+bool Dekoder::FreieLaeufeSchreiben(const std::uint8_t* bytes, std::size_t zahl, std::uint64_t maske,
+                                   std::int32_t k, std::int32_t b, std::uint64_t& bits, int offen,
+                                   std::int32_t& letzterIndex, Senke& aussen, int& fertig) {
+    if (zahl < 8) return false;
+    // The window of eight bytes at bit s stays within the stream while s is below this.
+    const std::uint64_t grenze = 8 * std::uint64_t(zahl - 7);
+    Senke senke = aussen;
+    std::uint64_t s = bits;
+    std::int32_t letzter = letzterIndex, gesehen = 0;
+    int rest = offen;  // pixels still to come in this call
+    bool weiter = true;
+    while (weiter && s < grenze) {
+        std::uint64_t fenster;
+        std::memcpy(&fenster, bytes + (s >> 3), 8);
+        fenster >>= s & 7;  // at least 57 bits of the stream: four codes of up to 8 bits
+        for (int q = 0; q < 4; ++q) {
+            const auto c = std::int32_t(fenster & maske);
+            const std::int32_t lauf = -std::int32_t(c > k);  // all ones for a run code
+            const int m = 1 + ((c - k) & lauf);
+            if (m + Senke::kReserve > rest) {
+                weiter = false;  // the code is left to the exact loop
+                break;
+            }
+            fenster >>= b;
+            s += std::uint64_t(b);
+            letzter = (letzter & lauf) | (c & ~lauf);
+            senke.Frei(std::uint8_t(letzter), m);
+            gesehen |= lauf;
+            rest -= m;
+        }
+    }
+    fertig += offen - rest;
+    bits = s;
+    letzterIndex = letzter;
+    aussen = senke;
+    return gesehen != 0;
 }
 
 template <class Senke>

@@ -42,11 +42,36 @@ inline void Setzen(PixEintrag* e, std::uint16_t farbe, std::uint32_t x, std::uin
     }
 }
 
+// Each index 16 times.
+struct IndexMuster {
+    alignas(16) std::uint8_t m[256][16];
+    constexpr IndexMuster() : m{} {
+        for (int i = 0; i < 256; ++i)
+            for (auto& b : m[i]) b = std::uint8_t(i);
+    }
+};
+constexpr IndexMuster kIndexMuster;
+
 // The decoder's indices into a buffer with 16 bytes to spare: a short run is one 16-byte
 // store instead of a call to memset.
 struct IndexPuffer {
     std::uint8_t* p;
-    void Eins(std::uint8_t i) { *p++ = i; }
+    // The spare 16 bytes take what a 16-byte store writes beyond the last run.
+    static constexpr int kReserve = 0;
+    void Frei(std::uint8_t i, int m) {
+#if defined(__SSE2__)
+        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(kIndexMuster.m[i]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        if (m > 16) [[unlikely]]
+            for (int j = 16; j < m; j += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + j), v);
+        p += m;
+#else
+        Viele(i, m);
+#endif
+    }
+    void Eins(std::uint8_t i) {
+        *p++ = i;
+    }
     void Viele(std::uint8_t i, int m) {
 #if defined(__SSE2__)
         if (m <= 16) {

@@ -10,7 +10,7 @@
 class ZeilenMuster {
   public:
     static constexpr std::size_t kMaxLaenge = 128;  // a line with its line end
-    static constexpr int kMaxWorte = 18;  // "0x0000," 17 times, "0x0000" and LF
+    static constexpr int kMaxWorte = 18;            // "0x0000," 17 times, "0x0000" and LF
 
     // Learns the layout of the line `text` of n bytes, its line end ("\n" or "\r\n") included.
     // False, and nothing learnt, for a longer line or one of another shape.

@@ -114,7 +114,10 @@ TEST(Dekoder, WholePassesMatchPixelByPixel) {
         SCOPED_TRACE("case " + std::to_string(fall));
         const int b = zahl(0, 9);
         const int k = fall % 7 == 0 ? zahl(0, 255) : zahl(0, std::max(0, (1 << std::min(b, 8)) - 2));
-        std::vector<std::uint16_t> worte(std::size_t(zahl(0, 60)));
+        // Some streams long enough for pieces far from their ends, which the decoder takes
+        // without checking the kind of each code.
+        const bool lang = fall % 3 == 0;
+        std::vector<std::uint16_t> worte(std::size_t(zahl(0, lang ? 600 : 60)));
         for (auto& w : worte) w = std::uint16_t(zahl(0, 65535));
         auto d = Strom(std::uint16_t(std::min(b, 255) << 8 | k), worte);
         if (fall % 11 == 0) d->CodeMaske = zahl(0, 255);  // a mask wider or narrower than the code
@@ -125,7 +128,7 @@ TEST(Dekoder, WholePassesMatchPixelByPixel) {
         if (fall % 13 == 0)
             schnell.BitSpeicher = einzeln.BitSpeicher = 0xFFFFFF00u;  // bits no reading leaves
         for (int stueck = 0; stueck < 12; ++stueck) {
-            const int n = zahl(0, 40);
+            const int n = zahl(0, lang ? 400 : 40);
             std::vector<std::uint8_t> bgr(3 * std::size_t(n)), index(static_cast<std::size_t>(n));
             const bool farben = stueck % 2 == 0;
             if (farben)
