@@ -115,7 +115,12 @@ void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel) {
     ziel.SetSize(breite, hoehe);
     if (daten.FormatID != 0) {
         const auto muster = std::make_unique<FarbMuster>(daten);
-        for (int y = 0; y < hoehe; ++y) ZeileSchreiben(dekoder, daten, *muster, ziel.ScanLine(y), breite);
+        // Rows without padding follow each other: the pixel stream runs on over row ends, so
+        // such a picture is written as one long row, which the decoder's fast loop prefers.
+        if (hoehe > 1 && ziel.ScanLine(1) - ziel.ScanLine(0) == 3 * std::ptrdiff_t(breite))
+            ZeileSchreiben(dekoder, daten, *muster, ziel.ScanLine(0), breite * hoehe);
+        else
+            for (int y = 0; y < hoehe; ++y) ZeileSchreiben(dekoder, daten, *muster, ziel.ScanLine(y), breite);
         return;
     }
     const std::uint16_t* worte = daten.WortPuffer.data();

@@ -73,7 +73,13 @@ class Dekoder {
         std::uint32_t maske;
         std::int32_t k;
         const TColor* tabelle;
+        const std::uint32_t* art = nullptr;  // the fast path's LaufArt table for k
     };
+    // Per code of up to 8 bits for a colour count k: the pixels it gives in the low 16 bits,
+    // and kLaufBit for a run code.
+    static constexpr std::uint32_t kLaufBit = 0x10000;
+    std::uint32_t laufArt_[256]{};
+    std::int32_t laufArtK_ = -1;  // the k the table is for
 
     // The steps work on any state with the decoder's fields: the decoder itself, or a local copy.
     template <class Z>
@@ -125,9 +131,9 @@ class Dekoder {
     // was taken.
     template <class Senke>
     [[gnu::noinline]] static bool FreieLaeufeSchreiben(const std::uint8_t* bytes, std::size_t zahl,
-                                                       std::uint64_t maske, std::int32_t k, std::int32_t b,
-                                                       std::uint64_t& bits, int offen,
-                                                       std::int32_t& letzterIndex, Senke& aussen,
+                                                       std::uint64_t maske, std::int32_t b,
+                                                       const std::uint32_t* art, std::uint64_t& bits,
+                                                       int offen, std::int32_t& letzterIndex, Senke& aussen,
                                                        int& fertig);
     // Pixels of the bytewise reading, whole runs at once.
     template <class Senke>
@@ -163,7 +169,7 @@ int Dekoder::Fenster(Zustand& z, const Parameter& p, int n, Senke& senke) {
         s = 8 * std::uint64_t(pos);
     }
     if constexpr (FreieLaeufe<Senke>) {
-        if (FreieLaeufeSchreiben(bytes, p.bytes, maske, k, b, s, n - i, letzter, senke, i)) rest = k - 1;
+        if (FreieLaeufeSchreiben(bytes, p.bytes, maske, b, p.art, s, n - i, letzter, senke, i)) rest = k - 1;
     }
     while (i < n && (s >> 3) + 8 <= p.bytes) {
         std::uint64_t fenster;
@@ -199,41 +205,58 @@ int Dekoder::Fenster(Zustand& z, const Parameter& p, int n, Senke& senke) {
 
 template <class Senke>
 bool Dekoder::FreieLaeufeSchreiben(const std::uint8_t* bytes, std::size_t zahl, std::uint64_t maske,
-                                   std::int32_t k, std::int32_t b, std::uint64_t& bits, int offen,
+                                   std::int32_t b, const std::uint32_t* art, std::uint64_t& bits, int offen,
                                    std::int32_t& letzterIndex, Senke& aussen, int& fertig) {
     if (zahl < 8) return false;
     // The window of eight bytes at bit s stays within the stream while s is below this.
     const std::uint64_t grenze = 8 * std::uint64_t(zahl - 7);
+    // After its shift a window holds at least 57 bits of the stream; a code gives at most
+    // the pixels of the largest code the mask lets through, so while this many are still to
+    // come, a whole window's codes fit.
+    const int proFenster = std::min(57 / b, 8),
+              sicher = proFenster * int(art[maske] & 0xFFFF) + Senke::kReserve;
     Senke senke = aussen;
     std::uint64_t s = bits;
-    std::int32_t letzter = letzterIndex, gesehen = 0;
+    std::int32_t letzter = letzterIndex;
+    std::uint32_t gesehen = 0;
     int rest = offen;  // pixels still to come in this call
-    bool weiter = true;
-    while (weiter && s < grenze) {
+    const auto nehmen = [&](std::uint32_t c, std::uint32_t a) {
+        letzter = a & kLaufBit ? letzter : std::int32_t(c);
+        const int m = int(a & 0xFFFF);
+        senke.Frei(std::uint8_t(letzter), m);
+        gesehen |= a;
+        rest -= m;
+    };
+    while (s < grenze && rest >= sicher) {
         std::uint64_t fenster;
         std::memcpy(&fenster, bytes + (s >> 3), 8);
-        fenster >>= s & 7;  // at least 57 bits of the stream: four codes of up to 8 bits
-        for (int q = 0; q < 4; ++q) {
-            const auto c = std::int32_t(fenster & maske);
-            const std::int32_t lauf = -std::int32_t(c > k);  // all ones for a run code
-            const int m = 1 + ((c - k) & lauf);
-            if (m + Senke::kReserve > rest) {
+        fenster >>= s & 7;
+        for (int q = 0; q < proFenster; ++q, fenster >>= b) {
+            const auto c = std::uint32_t(fenster & maske);
+            nehmen(c, art[c]);
+        }
+        s += std::uint64_t(proFenster) * std::uint64_t(b);
+    }
+    // Near the end: each code only when its pixels and the reserve fit.
+    for (bool weiter = true; weiter && s < grenze;) {
+        std::uint64_t fenster;
+        std::memcpy(&fenster, bytes + (s >> 3), 8);
+        fenster >>= s & 7;
+        for (int q = 0; q < proFenster; ++q, fenster >>= b) {
+            const auto c = std::uint32_t(fenster & maske);
+            if (int(art[c] & 0xFFFF) + Senke::kReserve > rest) {
                 weiter = false;  // the code is left to the exact loop
                 break;
             }
-            fenster >>= b;
+            nehmen(c, art[c]);
             s += std::uint64_t(b);
-            letzter = (letzter & lauf) | (c & ~lauf);
-            senke.Frei(std::uint8_t(letzter), m);
-            gesehen |= lauf;
-            rest -= m;
         }
     }
     fertig += offen - rest;
     bits = s;
     letzterIndex = letzter;
     aussen = senke;
-    return gesehen != 0;
+    return (gesehen & kLaufBit) != 0;
 }
 
 template <class Senke>
@@ -270,9 +293,15 @@ template <class Senke>
 void Dekoder::Ausgeben(int n, Senke& aussen) {
     // A local copy, which the stores of the sink cannot alias, stays in registers.
     Senke senke = aussen;
-    const Parameter p(daten_);
+    Parameter p(daten_);
     Zustand z{LesePos, BitSpeicher, BitZahl, LetzterIndex, RestLauf};
     if (p.b >= 1 && p.b <= 8 && p.k >= 0 && p.k <= 255 && z.BitZahl >= 0) {
+        if (laufArtK_ != p.k) {
+            for (std::int32_t c = 0; c < 256; ++c)
+                laufArt_[c] = c > p.k ? std::uint32_t(c - p.k + 1) | kLaufBit : 1u;
+            laufArtK_ = p.k;
+        }
+        p.art = laufArt_;
         int fertig = 0;
         // The window reads the words as little-endian bytes, and it needs the state a pass
         // from the reset has: BitSpeicher holds just the bits left of the last byte read,
