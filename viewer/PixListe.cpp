@@ -1,10 +1,13 @@
 #include "PixListe.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -129,6 +132,52 @@ struct Eintraeger {
 
 PixListe::PixListe() : eintraege_(std::size_t(kGroesse), PixEintrag{}) {}
 
+bool PixListe::IndizesUndEintraege(const BildDaten& daten, Dekoder& dekoder, std::int32_t n) {
+    if (indizes_.empty()) indizes_.resize(std::size_t(kGroesse) + 16);  // 16 bytes for the last run's store
+    const auto eintraeger = std::make_unique<Eintraeger>(daten);
+    const std::int32_t breite = daten.dX;
+    std::atomic<std::int32_t> bereit{0};  // indices decoded so far
+    // The second thread: entries for the indices as they become ready, row piece by row piece.
+    const auto eintragen = [&] {
+        std::int32_t erledigt = 0;
+        while (erledigt < n) {
+            std::int32_t bis = bereit.load(std::memory_order_acquire);
+            if (bis == erledigt) {
+                bereit.wait(bis, std::memory_order_acquire);
+                continue;
+            }
+            while (erledigt < bis) {
+                const std::int32_t x = erledigt % breite, l = std::min(bis - erledigt, breite - x);
+                eintraeger->Eintragen(eintraege_.data() + erledigt, indizes_.data() + erledigt, l,
+                                      std::uint32_t(x), std::uint32_t(erledigt / breite));
+                erledigt += l;
+            }
+        }
+#if defined(__SSE2__)
+        _mm_sfence();
+#endif
+    };
+    std::thread helfer;
+    try {
+        helfer = std::thread(eintragen);
+    } catch (const std::system_error&) {
+        return false;  // no second thread: the list is built in one
+    }
+    // The indices, published in pieces; the decoder writes up to 16 bytes beyond each piece,
+    // where the second thread does not read yet.
+    constexpr std::int32_t kStueck = 16384;
+    IndexPuffer puffer{indizes_.data()};
+    for (std::int32_t i = 0; i < n;) {
+        const std::int32_t l = std::min(kStueck, n - i);
+        dekoder.Ausgeben(l, puffer);
+        i += l;
+        bereit.store(i, std::memory_order_release);
+        bereit.notify_one();
+    }
+    helfer.join();
+    return true;
+}
+
 std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder) {
     dekoder.Zuruecksetzen();
     anzahl_ = 0;
@@ -143,7 +192,9 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
     const std::uint16_t hollow = daten.hollow;
     PixEintrag* e = eintraege_.data();
     std::int32_t i = 0;
-    if (palette) {
+    if (palette && n >= kNebenlaeufigAb && IndizesUndEintraege(daten, dekoder, n)) {
+        i = n;
+    } else if (palette) {
         const auto eintraeger = std::make_unique<Eintraeger>(daten);
         constexpr std::int32_t kStueck = 4096;
         std::uint8_t index[kStueck + 16];

@@ -101,12 +101,14 @@ TEST(PixListe, EmptyAndOversizedPictures) {
 }
 
 // Random streams of literals and run codes, in rows wider than the pieces the build decodes
-// at a time, against entries made pixel by pixel with NaechsteFarbe.
+// at a time and in pictures large enough for the second thread, whose pieces end amid rows,
+// against entries made pixel by pixel with NaechsteFarbe.
 TEST(PixListe, EveryEntryMatchesThePixelByPixelDecoding) {
     Umgebung u;
     std::mt19937 zufall(7);
-    for (const auto& [k, b, dX, dY] : {std::array{20, 5, 5000, 3}, std::array{3, 2, 1, 9},
-                                       std::array{200, 8, 4097, 2}, std::array{9, 4, 2048, 1024}}) {
+    for (const auto& [k, b, dX, dY] :
+         {std::array{20, 5, 5000, 3}, std::array{3, 2, 1, 9}, std::array{200, 8, 4097, 2},
+          std::array{9, 4, 2048, 1024}, std::array{20, 6, 777, 100}}) {
         BildDaten& d = *u.daten;
         d.FormatID = std::uint16_t(b << 8 | k);
         d.FarbAnzahl = k;
