@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "CQuellSchreiber.h"
 #include "Dekoder.h"
@@ -52,39 +53,53 @@ TEST(Rundreise, EveryVariantAndColourCountKeepsEveryPixel) {
     TempOrdner ordner;
     auto schreiber = std::make_unique<CQuellSchreiber>();
     Viewer v;
-    const Bitmap quelle = TestBild(61, 37, 5);
     enum Variante { kPlain16, kCompressed, kPlain8 };
-    for (const int k : {3, 4, 5, 7, 8, 15, 16, 31, 32, 48, 63, 64, 100, 112, 127, 128, 200, 240, 254, 255}) {
-        Bitmap ziel = quelle;
-        std::array<std::uint8_t, 1024> palette{};
-        ASSERT_GT(ReduceBitmap(&ziel, k, palette.data()), 0);
-        const std::uint16_t hollow = ColorToColorWord(ziel.Pixel(60, 36));  // the flat area's colour
-        for (const Variante variante : {kPlain16, kCompressed, kPlain8}) {
-            SCOPED_TRACE("K=" + std::to_string(k) + " variant " + std::to_string(int(variante)));
-            const std::string pfad = ordner.Pfad("bild.c");
-            const SpeicherErgebnis e =
-                variante == kPlain16 ? schreiber->C16BitSpeichern(pfad, ziel, hollow, "bild")
-                                     : schreiber->CPaletteSpeichern(pfad, ziel, palette.data(), k,
-                                                                    variante == kCompressed, hollow, "bild");
-            ASSERT_TRUE(e.Geschrieben) << e.StatusText;
-            const std::string status = QuelleLesen(pfad, *v.daten);
-            ASSERT_EQ(status.rfind("gelesene Zeilen: ", 0), 0u) << status;
-            ASSERT_EQ(status.find('('), std::string::npos) << status;
+    // Rows with padding, and rows without (drawn as one long row) in a picture large enough
+    // for the list's second thread.
+    struct Fall {
+        int breite, hoehe;
+        std::vector<int> ks;
+    };
+    const Fall faelle[] = {
+        {61, 37, {3, 4, 5, 7, 8, 15, 16, 31, 32, 48, 63, 64, 100, 112, 127, 128, 200, 240, 254, 255}},
+        {256, 320, {5, 48, 255}}};
+    for (const Fall& fall : faelle)
+        for (const int k : fall.ks) {
+            const int breite = fall.breite, hoehe = fall.hoehe;
+            const Bitmap quelle = TestBild(breite, hoehe, 5);
+            Bitmap ziel = quelle;
+            std::array<std::uint8_t, 1024> palette{};
+            ASSERT_GT(ReduceBitmap(&ziel, k, palette.data()), 0);
+            const std::uint16_t hollow =
+                ColorToColorWord(ziel.Pixel(breite - 1, hoehe - 1));  // the flat area's colour
+            for (const Variante variante : {kPlain16, kCompressed, kPlain8}) {
+                SCOPED_TRACE("K=" + std::to_string(k) + " variant " + std::to_string(int(variante)));
+                const std::string pfad = ordner.Pfad("bild.c");
+                const SpeicherErgebnis e =
+                    variante == kPlain16
+                        ? schreiber->C16BitSpeichern(pfad, ziel, hollow, "bild")
+                        : schreiber->CPaletteSpeichern(pfad, ziel, palette.data(), k, variante == kCompressed,
+                                                       hollow, "bild");
+                ASSERT_TRUE(e.Geschrieben) << e.StatusText;
+                const std::string status = QuelleLesen(pfad, *v.daten);
+                ASSERT_EQ(status.rfind("gelesene Zeilen: ", 0), 0u) << status;
+                ASSERT_EQ(status.find('('), std::string::npos) << status;
 
-            BildDekodieren(*v.daten, v.dekoder, v.bild);
-            ASSERT_EQ(v.liste->PixListAufbauen(*v.daten, v.dekoder), 61 * 37);
-            for (int i = 0; i < 61 * 37; ++i) {
-                const int x = i % 61, y = i / 61;
-                const std::uint16_t wort = ColorToColorWord(ziel.Pixel(x, y));
-                ASSERT_EQ(v.bild.Pixel(x, y), ColorWordToColor(wort)) << x << ":" << y;
-                const PixEintrag& pe = v.liste->Eintrag(i);
-                ASSERT_EQ(pe.Farbe, wort) << x << ":" << y;
-                const bool palettiert = variante != kPlain16;
-                ASSERT_EQ(pe.PalIndex, palettiert ? IndexVon(palette, ziel.Pixel(x, y)) : 0) << x << ":" << y;
-                ASSERT_EQ(pe.Art, (palettiert ? 1 : 0) | (wort == hollow ? 2 : 0)) << x << ":" << y;
+                BildDekodieren(*v.daten, v.dekoder, v.bild);
+                ASSERT_EQ(v.liste->PixListAufbauen(*v.daten, v.dekoder), breite * hoehe);
+                for (int i = 0; i < breite * hoehe; ++i) {
+                    const int x = i % breite, y = i / breite;
+                    const std::uint16_t wort = ColorToColorWord(ziel.Pixel(x, y));
+                    ASSERT_EQ(v.bild.Pixel(x, y), ColorWordToColor(wort)) << x << ":" << y;
+                    const PixEintrag& pe = v.liste->Eintrag(i);
+                    ASSERT_EQ(pe.Farbe, wort) << x << ":" << y;
+                    const bool palettiert = variante != kPlain16;
+                    ASSERT_EQ(pe.PalIndex, palettiert ? IndexVon(palette, ziel.Pixel(x, y)) : 0)
+                        << x << ":" << y;
+                    ASSERT_EQ(pe.Art, (palettiert ? 1 : 0) | (wort == hollow ? 2 : 0)) << x << ":" << y;
+                }
             }
         }
-    }
 }
 
 }  // namespace
