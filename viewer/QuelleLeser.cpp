@@ -391,11 +391,11 @@ class Leser {
         const bool plain = d.FormatID == 0;
         int gesammelt = 0;
         std::bitset<65536> bekannt;  // words of the colours collected; 0 always counts as known
-        bekannt.set(0);
+        bekannt[0] = true;
         // The colours of a plain picture, in the order they first appear.
         const auto sammeln = [&](std::uint16_t w) {
-            if (plain && gesammelt < 255 && !bekannt.test(w)) {
-                bekannt.set(w);
+            if (plain && gesammelt < 255 && !bekannt[w]) {
+                bekannt[w] = true;
                 d.FarbTabelle[std::size_t(gesammelt++)] = ColorWordToColor(w);
             }
         };

@@ -71,8 +71,76 @@ __attribute__((target("ssse3"))) std::size_t LinienLesen(const ZeilenMuster::Pla
     return n;
 }
 
+__attribute__((target("avx2"), always_inline)) inline __m256i Laden32(const std::uint8_t* m) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
+}
+
+// The same with 32-byte vectors: the line checked 32 bytes at a time, the digits of two
+// groups gathered at once, one in each half (a half gathers only from its own 16 bytes).
+__attribute__((target("avx2"))) std::size_t LinienLesenAvx2(const ZeilenMuster::Plan& plan,
+                                                            std::size_t laenge, int worte, const char* p,
+                                                            const char* ende, std::size_t maxZeilen,
+                                                            std::uint16_t* ziel,
+                                                            const std::uint16_t* zielEnde) {
+    const __m256i null = _mm256_set1_epi8('0'), a = _mm256_set1_epi8('a'), klein = _mm256_set1_epi8(0x20),
+                  neun = _mm256_set1_epi8(9), fuenf = _mm256_set1_epi8(5), zehn = _mm256_set1_epi8(10),
+                  stellen = _mm256_set1_epi16(0x0110);
+    const int bloecke32 = (plan.bloecke + 1) / 2, paare = (plan.gruppen + 1) / 2;
+    std::size_t n = 0;
+    while (n < maxZeilen && std::size_t(ende - p) >= std::size_t(bloecke32) * 32) {
+        const auto block16 = [p](int k) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        };
+        __m256i falsch = _mm256_setzero_si256();
+        for (int k = 0; k < bloecke32; ++k) {
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+            const __m256i gleich = _mm256_cmpeq_epi8(_mm256_or_si256(b, Laden32(plan.oder + 32 * k)),
+                                                     Laden32(plan.erwartet + 32 * k));
+            falsch = _mm256_or_si256(falsch, _mm256_andnot_si256(gleich, Laden32(plan.fest + 32 * k)));
+        }
+        __m128i woerter[ZeilenMuster::Plan::kPaare];
+        for (int q = 0; q < paare; ++q) {
+            const ZeilenMuster::Plan::Paar& pp = plan.paar[q];
+            __m256i z = _mm256_setzero_si256();
+            for (int i = 0; i < 3; ++i)
+                z = _mm256_or_si256(z, _mm256_shuffle_epi8(_mm256_set_m128i(block16(pp.quelle[1][i]),
+                                                                            block16(pp.quelle[0][i])),
+                                                           Laden32(pp.mischen[i])));
+            const __m256i d = _mm256_sub_epi8(z, null);
+            const __m256i dezimal = _mm256_cmpeq_epi8(_mm256_min_epu8(d, neun), d);
+            const __m256i h = _mm256_sub_epi8(_mm256_or_si256(z, klein), a);
+            const __m256i hex = _mm256_cmpeq_epi8(_mm256_min_epu8(h, fuenf), h);
+            falsch = _mm256_or_si256(falsch,
+                                     _mm256_andnot_si256(_mm256_or_si256(dezimal, hex), Laden32(pp.ziffer)));
+            const __m256i wert = _mm256_or_si256(_mm256_and_si256(dezimal, d),
+                                                 _mm256_andnot_si256(dezimal, _mm256_add_epi8(h, zehn)));
+            // Each half's eight pairs as bytes, high pair first in each word, both halves' words together.
+            __m256i x = _mm256_packus_epi16(_mm256_maddubs_epi16(wert, stellen), _mm256_setzero_si256());
+            x = _mm256_or_si256(_mm256_slli_epi16(x, 8), _mm256_srli_epi16(x, 8));
+            woerter[q] = _mm256_castsi256_si128(_mm256_permute4x64_epi64(x, 0b1000));
+        }
+        if (!_mm256_testz_si256(falsch, falsch)) break;
+        alignas(16) std::uint16_t rest[8 * ZeilenMuster::Plan::kPaare];
+        std::uint16_t* aus = zielEnde - ziel >= 8 * paare ? ziel : rest;
+        // Written out: as a loop, the compiler made a call to memcpy of it.
+        static_assert(ZeilenMuster::Plan::kPaare == 3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(aus), woerter[0]);
+        if (paare > 1) _mm_storeu_si128(reinterpret_cast<__m128i*>(aus + 8), woerter[1]);
+        if (paare > 2) _mm_storeu_si128(reinterpret_cast<__m128i*>(aus + 16), woerter[2]);
+        if (aus == rest) std::memcpy(ziel, rest, sizeof(std::uint16_t) * std::size_t(worte));
+        ziel += worte;
+        p += laenge;
+        ++n;
+    }
+    return n;
+}
+
 bool Ssse3() {
     static const bool da = __builtin_cpu_supports("ssse3");
+    return da;
+}
+bool Avx2() {
+    static const bool da = __builtin_cpu_supports("avx2");
     return da;
 }
 #endif
@@ -127,6 +195,21 @@ bool ZeilenMuster::Lernen(const char* text, std::size_t n) {
         t.ersterBlock[g] = von;
         t.blockZahl[g] = bis - von + 1;
     }
+    // Two groups per 32-byte gathering: group 2q in the low half, 2q + 1 in the high half;
+    // unused steps gather nothing from a block of the line.
+    for (int q = 0; q < (t.gruppen + 1) / 2; ++q) {
+        Plan::Paar& pp = t.paar[q];
+        std::memset(pp.mischen, 0x80, sizeof pp.mischen);
+        for (int h = 0; h < 2; ++h) {
+            const int g = 2 * q + h;
+            for (int i = 0; i < 3; ++i) {
+                const bool genutzt = g < t.gruppen && i < t.blockZahl[g];
+                pp.quelle[h][i] = genutzt ? t.ersterBlock[g] + i : 0;
+                if (genutzt) std::memcpy(pp.mischen[i] + 16 * h, t.mischen[g][i], 16);
+            }
+            if (g < t.gruppen) std::memcpy(pp.ziffer + 16 * h, t.ziffer[g], 16);
+        }
+    }
     worte_ = worte;
     laenge_ = n;
     endeLaenge_ = n - ende;
@@ -136,6 +219,8 @@ bool ZeilenMuster::Lernen(const char* text, std::size_t n) {
 std::size_t ZeilenMuster::Lesen(const char* p, const char* ende, std::size_t maxZeilen, std::uint16_t* ziel,
                                 const std::uint16_t* zielEnde) const {
 #if FARO_SSSE3
+    if (worte_ > 0 && satz_ == Befehlssatz::Beste && Avx2())
+        return LinienLesenAvx2(plan_, laenge_, worte_, p, ende, maxZeilen, ziel, zielEnde);
     if (worte_ > 0 && Ssse3()) return LinienLesen(plan_, laenge_, worte_, p, ende, maxZeilen, ziel, zielEnde);
 #else
     (void)p, (void)ende, (void)maxZeilen, (void)ziel, (void)zielEnde;

@@ -45,10 +45,14 @@ TEST(ZeilenMuster, LearnsTheWritersLayoutsOnly) {
     EXPECT_EQ(m.Worte(), 18);
 }
 
+using Satz = ZeilenMuster::Befehlssatz;
+
 // Reads `text` with the layout of its first line; gives the lines read and their words.
-std::pair<std::size_t, std::vector<std::uint16_t>> Lesen(const std::string& text, std::size_t maxZeilen = 100,
+std::pair<std::size_t, std::vector<std::uint16_t>> Lesen(Satz satz, const std::string& text,
+                                                         std::size_t maxZeilen = 100,
                                                          std::size_t platz = 1000) {
     ZeilenMuster m;
+    m.Befehle(satz);
     const std::size_t lf = text.find('\n') + 1;
     if (!m.Lernen(text.data(), lf)) return {0, {}};
     std::vector<std::uint16_t> worte(platz);
@@ -58,13 +62,19 @@ std::pair<std::size_t, std::vector<std::uint16_t>> Lesen(const std::string& text
     return {n, worte};
 }
 
-TEST(ZeilenMuster, ReadsLinesOfTheSameLayoutUntilAnotherLine) {
+// Both sets of vector instructions where the machine has them (the best is used otherwise).
+class ZeilenMusterSatz : public ::testing::TestWithParam<Satz> {};
+INSTANTIATE_TEST_SUITE_P(Befehle, ZeilenMusterSatz, ::testing::Values(Satz::Beste, Satz::Ssse3),
+                         [](const auto& i) { return i.param == Satz::Beste ? "Beste" : "Ssse3"; });
+
+TEST_P(ZeilenMusterSatz, ReadsLinesOfTheSameLayoutUntilAnotherLine) {
+    const Satz satz = GetParam();
     // Upper and lower case digits and "0X" fit the layout; the fourth line has a space more.
     const std::string zeilen =
         "  0x12aB, 0XfFfF, 0x0000,\r\n  0xABCD, 0x0f0F, 0x7E57,\r\n"
         "  0x0001, 0x0002, 0x0003,\r\n  0x0001,  0x0002, 0x0003,\r\n" +
         std::string(64, ' ');
-    const auto [n, worte] = Lesen(zeilen);
+    const auto [n, worte] = Lesen(satz, zeilen);
     if (n == 0) GTEST_SKIP() << "no vector instructions for the layout here";
     EXPECT_EQ(n, 3u);
     EXPECT_THAT(worte, ElementsAreArray({0x12AB, 0xFFFF, 0x0000, 0xABCD, 0x0F0F, 0x7E57, 1, 2, 3}));
@@ -78,22 +88,23 @@ TEST(ZeilenMuster, ReadsLinesOfTheSameLayoutUntilAnotherLine) {
             anders[i] = c;
             const std::string text = zeile + zeile + anders + zeile + std::string(32, ' ');
             SCOPED_TRACE(text);
-            EXPECT_EQ(Lesen(text).first, 2u);
+            EXPECT_EQ(Lesen(satz, text).first, 2u);
         }
 }
 
-TEST(ZeilenMuster, StaysWithinTheTextAndTheTarget) {
+TEST_P(ZeilenMusterSatz, StaysWithinTheTextAndTheTarget) {
+    const Satz satz = GetParam();
     std::string text;
     for (int i = 0; i < 10; ++i) text += "0x0001,0x0002,0x0003,\n";  // 22 bytes, two blocks per line
     // The last line's second block would end beyond the text: it is left to the caller.
-    auto [n, worte] = Lesen(text);
+    auto [n, worte] = Lesen(satz, text);
     if (n == 0) GTEST_SKIP() << "no vector instructions for the layout here";
     EXPECT_EQ(n, 9u);
-    EXPECT_EQ(Lesen(text + std::string(9, ' ')).first, 9u);
-    EXPECT_EQ(Lesen(text + std::string(10, ' ')).first, 10u);
-    EXPECT_EQ(Lesen(text, 4).first, 4u);
+    EXPECT_EQ(Lesen(satz, text + std::string(9, ' ')).first, 9u);
+    EXPECT_EQ(Lesen(satz, text + std::string(10, ' ')).first, 10u);
+    EXPECT_EQ(Lesen(satz, text, 4).first, 4u);
     // A target room of exactly the words: nothing is stored beyond it (the sanitizers watch).
-    std::tie(n, worte) = Lesen(text + std::string(16, ' '), 100, 30);
+    std::tie(n, worte) = Lesen(satz, text + std::string(16, ' '), 100, 30);
     EXPECT_EQ(n, 10u);
     ASSERT_EQ(worte.size(), 30u);
     EXPECT_EQ(worte[27], 1);
