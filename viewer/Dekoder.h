@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "BildDaten.h"
 #include "Bitmap.h"
@@ -227,16 +228,23 @@ bool Dekoder::FreieLaeufeSchreiben(const std::uint8_t* bytes, std::size_t zahl, 
         gesehen |= a;
         rest -= m;
     };
-    while (s < grenze && rest >= sicher) {
-        std::uint64_t fenster;
-        std::memcpy(&fenster, bytes + (s >> 3), 8);
-        fenster >>= s & 7;
-        for (int q = 0; q < proFenster; ++q, fenster >>= b) {
-            const auto c = std::uint32_t(fenster & maske);
-            nehmen(c, art[c]);
+    // A fixed number of codes per window, so the compiler unrolls them: 8 for up to 7 bits.
+    const auto fenster = [&](auto codes) {
+        while (s < grenze && rest >= sicher) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes + (s >> 3), 8);
+            w >>= s & 7;
+            for (int q = 0; q < codes(); ++q, w >>= b) {
+                const auto c = std::uint32_t(w & maske);
+                nehmen(c, art[c]);
+            }
+            s += std::uint64_t(codes()) * std::uint64_t(b);
         }
-        s += std::uint64_t(proFenster) * std::uint64_t(b);
-    }
+    };
+    if (proFenster == 8)
+        fenster(std::integral_constant<int, 8>{});
+    else
+        fenster([proFenster] { return proFenster; });
     // Near the end: each code only when its pixels and the reserve fit.
     for (bool weiter = true; weiter && s < grenze;) {
         std::uint64_t fenster;
