@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <exception>
 #include <memory>
-#include <system_error>
 #include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -160,8 +160,8 @@ bool PixListe::IndizesUndEintraege(const BildDaten& daten, Dekoder& dekoder, std
     std::thread helfer;
     try {
         helfer = std::thread(eintragen);
-    } catch (const std::system_error&) {
-        return false;  // no second thread: the list is built in one
+    } catch (const std::exception&) {  // no thread (std::system_error) or no memory for it
+        return false;                  // the list is built in one thread
     }
     // The indices, published in pieces; the decoder writes up to 16 bytes beyond each piece,
     // where the second thread does not read yet.
