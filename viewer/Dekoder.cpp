@@ -39,6 +39,11 @@ struct ZeilenSenke {
     }
     // The pattern's 32 bytes at each start reach 11 pixels from it at most.
     static constexpr int kReserve = FarbMuster::kPixel + 1;
+    static constexpr int kKurz = FarbMuster::kPixel;
+    void FreiKurz(std::uint8_t i, int m) {
+        std::memcpy(p, f->m[i], FarbMuster::kBytes);
+        p += 3 * m;
+    }
     void Frei(std::uint8_t i, int m) {
         const std::uint8_t* muster = f->m[i];
         std::memcpy(p, muster, FarbMuster::kBytes);

@@ -16,10 +16,13 @@
 
 // A sink that may write up to kReserve pixels beyond a run offers Frei(i, m), one call for
 // any run, single pixels too; the decoder uses it while that many pixels are still to come.
+// FreiKurz(i, m) is the same for runs of at most kKurz pixels, which one store covers.
 template <class Senke>
 concept FreieLaeufe = requires(Senke s) {
     { Senke::kReserve } -> std::convertible_to<int>;
+    { Senke::kKurz } -> std::convertible_to<int>;
     s.Frei(std::uint8_t(0), 1);
+    s.FreiKurz(std::uint8_t(0), 1);
 };
 
 class Dekoder {
@@ -217,34 +220,42 @@ bool Dekoder::FreieLaeufeSchreiben(const std::uint8_t* bytes, std::size_t zahl, 
     const int proFenster = std::min(57 / b, 8),
               sicher = proFenster * int(art[maske] & 0xFFFF) + Senke::kReserve;
     Senke senke = aussen;
+    const std::uint64_t anfang = bits;
     std::uint64_t s = bits;
     std::int32_t letzter = letzterIndex;
-    std::uint32_t gesehen = 0;
     int rest = offen;  // pixels still to come in this call
-    const auto nehmen = [&](std::uint32_t c, std::uint32_t a) {
+    // `kurz`: every code's pixels fit in one store of the sink.
+    const auto nehmen = [&](std::uint32_t c, std::uint32_t a, auto kurz) {
         letzter = a & kLaufBit ? letzter : std::int32_t(c);
         const int m = int(a & 0xFFFF);
-        senke.Frei(std::uint8_t(letzter), m);
-        gesehen |= a;
+        if constexpr (kurz())
+            senke.FreiKurz(std::uint8_t(letzter), m);
+        else
+            senke.Frei(std::uint8_t(letzter), m);
         rest -= m;
     };
     // A fixed number of codes per window, so the compiler unrolls them: 8 for up to 7 bits.
-    const auto fenster = [&](auto codes) {
+    const auto fenster = [&](auto codes, auto kurz) {
         while (s < grenze && rest >= sicher) {
             std::uint64_t w;
             std::memcpy(&w, bytes + (s >> 3), 8);
             w >>= s & 7;
             for (int q = 0; q < codes(); ++q, w >>= b) {
                 const auto c = std::uint32_t(w & maske);
-                nehmen(c, art[c]);
+                nehmen(c, art[c], kurz);
             }
             s += std::uint64_t(codes()) * std::uint64_t(b);
         }
     };
-    if (proFenster == 8)
-        fenster(std::integral_constant<int, 8>{});
+    using Ja = std::true_type;
+    using Nein = std::false_type;
+    const bool kurz = int(art[maske] & 0xFFFF) <= Senke::kKurz;
+    if (proFenster == 8 && kurz)
+        fenster(std::integral_constant<int, 8>{}, Ja{});
+    else if (proFenster == 8)
+        fenster(std::integral_constant<int, 8>{}, Nein{});
     else
-        fenster([proFenster] { return proFenster; });
+        fenster([proFenster] { return proFenster; }, Nein{});
     // Near the end: each code only when its pixels and the reserve fit.
     for (bool weiter = true; weiter && s < grenze;) {
         std::uint64_t fenster;
@@ -256,7 +267,7 @@ bool Dekoder::FreieLaeufeSchreiben(const std::uint8_t* bytes, std::size_t zahl, 
                 weiter = false;  // the code is left to the exact loop
                 break;
             }
-            nehmen(c, art[c]);
+            nehmen(c, art[c], Nein{});
             s += std::uint64_t(b);
         }
     }
@@ -264,7 +275,8 @@ bool Dekoder::FreieLaeufeSchreiben(const std::uint8_t* bytes, std::size_t zahl, 
     bits = s;
     letzterIndex = letzter;
     aussen = senke;
-    return (gesehen & kLaufBit) != 0;
+    // A literal gives one pixel, a run code more: a run was taken when there are more pixels than codes.
+    return std::uint64_t(offen - rest) > (s - anfang) / std::uint64_t(b);
 }
 
 template <class Senke>

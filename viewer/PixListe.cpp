@@ -61,6 +61,16 @@ struct IndexPuffer {
     std::uint8_t* p;
     // The spare 16 bytes take what a 16-byte store writes beyond the last run.
     static constexpr int kReserve = 0;
+    static constexpr int kKurz = 16;
+    void FreiKurz(std::uint8_t i, int m) {
+#if defined(__SSE2__)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                         _mm_load_si128(reinterpret_cast<const __m128i*>(kIndexMuster.m[i])));
+        p += m;
+#else
+        Viele(i, m);
+#endif
+    }
     void Frei(std::uint8_t i, int m) {
 #if defined(__SSE2__)
         const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(kIndexMuster.m[i]));
