@@ -45,21 +45,16 @@ struct ZeilenSenke {
         p += 3 * m;
     }
     void Frei(std::uint8_t i, int m) {
-        const std::uint8_t* muster = f->m[i];
-        std::memcpy(p, muster, FarbMuster::kBytes);
         if (m > FarbMuster::kPixel) [[unlikely]]
             for (int j = FarbMuster::kPixel; j < m; j += FarbMuster::kPixel)
-                std::memcpy(p + 3 * j, muster, FarbMuster::kBytes);
-        p += 3 * m;
+                std::memcpy(p + 3 * j, f->m[i], FarbMuster::kBytes);
+        FreiKurz(i, m);
     }
     void Viele(std::uint8_t i, int m) {
-        const std::uint8_t* muster = f->m[i];
         if (ende - p >= 3 * std::ptrdiff_t(m) + FarbMuster::kBytes) {
-            for (int j = 0; j < m; j += FarbMuster::kPixel)
-                std::memcpy(p + 3 * j, muster, FarbMuster::kBytes);
-            p += 3 * m;
+            Frei(i, m);
         } else {
-            for (int j = 0; j < m; ++j, p += 3) std::memcpy(p, muster, 4);
+            for (int j = 0; j < m; ++j, p += 3) std::memcpy(p, f->m[i], 4);
         }
     }
 };

@@ -64,8 +64,7 @@ struct IndexPuffer {
     static constexpr int kKurz = 16;
     void FreiKurz(std::uint8_t i, int m) {
 #if defined(__SSE2__)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                         _mm_load_si128(reinterpret_cast<const __m128i*>(kIndexMuster.m[i])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), Muster(i));
         p += m;
 #else
         Viele(i, m);
@@ -73,29 +72,26 @@ struct IndexPuffer {
     }
     void Frei(std::uint8_t i, int m) {
 #if defined(__SSE2__)
-        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(kIndexMuster.m[i]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
         if (m > 16) [[unlikely]]
-            for (int j = 16; j < m; j += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + j), v);
-        p += m;
-#else
-        Viele(i, m);
+            for (int j = 16; j < m; j += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + j), Muster(i));
 #endif
+        FreiKurz(i, m);
     }
     void Eins(std::uint8_t i) {
         *p++ = i;
     }
     void Viele(std::uint8_t i, int m) {
 #if defined(__SSE2__)
-        if (m <= 16) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_set1_epi8(char(i)));
-            p += m;
-            return;
-        }
+        if (m <= 16) return FreiKurz(i, m);
 #endif
         if (m > 0) std::memset(p, i, std::size_t(m));
         p += m;
     }
+#if defined(__SSE2__)
+    static __m128i Muster(std::uint8_t i) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(kIndexMuster.m[i]));
+    }
+#endif
 };
 
 // Turns the indices of a piece of a row of a palette-coded picture into entries, in a loop

@@ -4,11 +4,9 @@
 #include <unistd.h>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <bitset>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "Ansi.h"
@@ -245,53 +243,6 @@ void LeeresBild(BildDaten& d) {
     return std::uint16_t(hex ? hexWert : dezWert);
 }
 
-// A data line in the writer's own shape: blanks, then numbers "0x" and four hexadecimal
-// digits, each but the last followed by "," and spaces, the last by at most that. Gives
-// the count of its numbers, their values in `worte`, or 0 for any other line, which the
-// general parser reads the same way.
-constexpr int kMaxZeilenWorte = LeseZeile::kMaxLaenge / 6 + 1;
-// The value of two hexadecimal digits, indexed by the two characters as a little-endian
-// 16-bit number; above 255 when either is no digit.
-const std::uint16_t* ZiffernPaare() {
-    static const std::unique_ptr<std::uint16_t[]> tabelle = [] {
-        auto t = std::make_unique<std::uint16_t[]>(65536);
-        for (std::uint32_t i = 0; i < 65536; ++i) {
-            const std::uint32_t a = kZiffernWert[i & 0xFF], b = kZiffernWert[i >> 8];
-            t[i] = a < 16 && b < 16 ? std::uint16_t(a << 4 | b) : std::uint16_t(0x100);
-        }
-        return t;
-    }();
-    return tabelle.get();
-}
-
-inline std::uint16_t Zeichenpaar(const std::uint8_t* p) {
-    std::uint16_t v;
-    std::memcpy(&v, p, 2);
-    if constexpr (std::endian::native == std::endian::big) v = std::uint16_t(v << 8 | v >> 8);
-    return v;
-}
-
-int SchreiberZeile(const char* text, std::int32_t laenge, std::uint16_t (&worte)[kMaxZeilenWorte]) {
-    static const std::uint16_t* const paare = ZiffernPaare();
-    const auto* t = reinterpret_cast<const std::uint8_t*>(text);
-    std::int32_t p = 0;
-    while (p < laenge && t[p] == ' ') ++p;
-    int m = 0;
-    while (p < laenge) {
-        // "0x" or "0X", then two pairs of digits.
-        if (p + 6 > laenge || (Zeichenpaar(t + p) | 0x2000) != ('0' | 'x' << 8)) return 0;
-        const std::uint32_t hoch = paare[Zeichenpaar(t + p + 2)], tief = paare[Zeichenpaar(t + p + 4)];
-        if ((hoch | tief) > 0xFF) return 0;
-        worte[m++] = std::uint16_t(hoch << 8 | tief);
-        p += 6;
-        if (p == laenge) break;
-        if (t[p] != ',') return 0;
-        ++p;
-        while (p < laenge && t[p] == ' ') ++p;
-    }
-    return m;
-}
-
 class Leser {
   public:
     explicit Leser(ZeilenQuelle& quelle) : q_(quelle) {}
@@ -399,18 +350,20 @@ class Leser {
                 d.FarbTabelle[std::size_t(gesammelt++)] = ColorWordToColor(w);
             }
         };
+        // The colours of the words stored from `von` to `bis`, while fewer than 255 are collected.
+        const auto gespeicherteSammeln = [&](std::int32_t von, std::int32_t bis) {
+            if (plain)
+                for (std::int32_t j = von; j < bis && gesammelt < 255; ++j)
+                    sammeln(d.WortPuffer[std::size_t(j)]);
+        };
         // A whole line's numbers, when they all fit below the word limit.
         std::uint16_t worte[kMaxZeilenWorte];
         const auto zeileSpeichern = [&](const char* text, std::int32_t laenge) {
             const int m = SchreiberZeile(text, laenge, worte);
             if (m == 0 || 2 * (std::int64_t(gespeichert) + m - 1) > grenze) return false;
-            // Counted in a local: the colour table's stores could otherwise alias the count.
-            std::int32_t g = gespeichert;
-            for (int j = 0; j < m; ++j) {
-                d.WortPuffer[std::size_t(g++)] = worte[j];
-                sammeln(worte[j]);
-            }
-            gespeichert = g;
+            std::copy(worte, worte + m, d.WortPuffer.begin() + gespeichert);
+            gespeicherteSammeln(gespeichert, gespeichert + m);
+            gespeichert += m;
             return true;
         };
         bool amEnde = false;
@@ -424,11 +377,9 @@ class Leser {
                         // Lines of the layout of the line before them, many at a time.
                         const std::string_view block = q_.Block();
                         const std::size_t l = muster_.Laenge();
-                        if (plain)
-                            for (std::size_t j = 0; j < n * std::size_t(muster_.Worte()) && gesammelt < 255;
-                                 ++j)
-                                sammeln(d.WortPuffer[std::size_t(gespeichert) + j]);
-                        gespeichert += std::int32_t(n) * muster_.Worte();
+                        const std::int32_t bis = gespeichert + std::int32_t(n) * muster_.Worte();
+                        gespeicherteSammeln(gespeichert, bis);
+                        gespeichert = bis;
                         zeilen_ += std::int32_t(n);
                         zuletzt = block.substr((n - 1) * l, l - muster_.EndeLaenge());
                         q_.Vor(n * l);

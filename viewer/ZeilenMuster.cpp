@@ -1,6 +1,8 @@
 #include "ZeilenMuster.h"
 
+#include <bit>
 #include <cstring>
+#include <memory>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -8,8 +10,31 @@
 #endif
 
 namespace {
-bool HexZiffer(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+// The value of two hexadecimal digits, indexed by the two characters as a little-endian
+// 16-bit number; above 255 when either is no digit.
+const std::uint16_t* ZiffernPaare() {
+    static const std::unique_ptr<std::uint16_t[]> tabelle = [] {
+        const auto wert = [](std::uint32_t c) {
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                          : 16u;
+        };
+        auto t = std::make_unique<std::uint16_t[]>(65536);
+        for (std::uint32_t i = 0; i < 65536; ++i) {
+            const std::uint32_t a = wert(i & 0xFF), b = wert(i >> 8);
+            t[i] = a < 16 && b < 16 ? std::uint16_t(a << 4 | b) : std::uint16_t(0x100);
+        }
+        return t;
+    }();
+    return tabelle.get();
+}
+
+inline std::uint16_t Zeichenpaar(const std::uint8_t* p) {
+    std::uint16_t v;
+    std::memcpy(&v, p, 2);
+    if constexpr (std::endian::native == std::endian::big) v = std::uint16_t(v << 8 | v >> 8);
+    return v;
 }
 
 #if FARO_SSSE3
@@ -146,38 +171,49 @@ bool Avx2() {
 #endif
 }  // namespace
 
+int SchreiberZeile(const char* text, std::int32_t laenge, std::uint16_t (&worte)[kMaxZeilenWorte],
+                   std::uint8_t* stellen) {
+    static const std::uint16_t* const paare = ZiffernPaare();
+    const auto* t = reinterpret_cast<const std::uint8_t*>(text);
+    std::int32_t p = 0;
+    while (p < laenge && t[p] == ' ') ++p;
+    int m = 0;
+    while (p < laenge) {
+        // "0x" or "0X", then two pairs of digits.
+        if (p + 6 > laenge || (Zeichenpaar(t + p) | 0x2000) != ('0' | 'x' << 8)) return 0;
+        const std::uint32_t hoch = paare[Zeichenpaar(t + p + 2)], tief = paare[Zeichenpaar(t + p + 4)];
+        if ((hoch | tief) > 0xFF) return 0;
+        if (stellen) stellen[m] = std::uint8_t(p + 2);
+        worte[m++] = std::uint16_t(hoch << 8 | tief);
+        p += 6;
+        if (p == laenge) break;
+        if (t[p] != ',') return 0;
+        ++p;
+        while (p < laenge && t[p] == ' ') ++p;
+    }
+    return m;
+}
+
 bool ZeilenMuster::Lernen(const char* text, std::size_t n) {
     worte_ = 0;
     laenge_ = 0;
     if (n < 2 || n > kMaxLaenge || text[n - 1] != '\n') return false;
     const std::size_t ende = text[n - 2] == '\r' ? n - 2 : n - 1;
+    std::uint16_t werte[kMaxZeilenWorte];
+    std::uint8_t stelle[kMaxZeilenWorte];  // where each number's digits start
+    const int worte = SchreiberZeile(text, std::int32_t(ende), werte, stelle);
+    if (worte == 0 || worte > kMaxWorte) return false;
+    // Every byte but the digits is fixed; the "x" before them may also be an "X".
     Plan& t = plan_;
     t = Plan{};
-    const auto festlegen = [&t, text](std::size_t i) {
-        t.erwartet[i] = std::uint8_t(text[i]);
-        t.fest[i] = 0xFF;
-    };
-    std::uint8_t stelle[kMaxWorte];  // where each number's digits start
-    int worte = 0;
-    std::size_t p = 0;
-    while (p < ende && text[p] == ' ') festlegen(p++);
-    while (p < ende) {
-        if (p + 6 > ende || text[p] != '0' || (text[p + 1] | 0x20) != 'x' || worte == kMaxWorte) return false;
-        festlegen(p);
-        t.erwartet[p + 1] = 'x';
-        t.fest[p + 1] = 0xFF;
-        t.oder[p + 1] = 0x20;
-        for (std::size_t i = p + 2; i < p + 6; ++i)
-            if (!HexZiffer(text[i])) return false;
-        stelle[worte++] = std::uint8_t(p + 2);
-        p += 6;
-        if (p == ende) break;
-        if (text[p] != ',') return false;
-        festlegen(p++);
-        while (p < ende && text[p] == ' ') festlegen(p++);
+    std::memcpy(t.erwartet, text, n);
+    std::memset(t.fest, 0xFF, n);
+    for (int j = 0; j < worte; ++j) {
+        std::memset(t.fest + stelle[j], 0, 4);
+        std::memset(t.erwartet + stelle[j], 0, 4);
+        t.erwartet[stelle[j] - 1] = 'x';
+        t.oder[stelle[j] - 1] = 0x20;
     }
-    if (worte == 0) return false;
-    for (std::size_t i = ende; i < n; ++i) festlegen(i);
 
     t.bloecke = int((n + 15) / 16);
     t.gruppen = (worte + 3) / 4;

@@ -7,6 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "QuelleLeser.h"  // LeseZeile
+
+// The numbers of a data line in the writer's own shape, given without its line end: spaces,
+// then numbers "0x" (or "0X") and four hexadecimal digits, each but the last followed by ","
+// and spaces, the last by at most that. Gives their count, their values in `worte` and, where
+// `stellen` is given, where each one's digits start; 0 for a line of any other shape, which
+// the general parser reads the same way.
+constexpr int kMaxZeilenWorte = LeseZeile::kMaxLaenge / 6 + 1;
+int SchreiberZeile(const char* text, std::int32_t laenge, std::uint16_t (&worte)[kMaxZeilenWorte],
+                   std::uint8_t* stellen = nullptr);
+
 class ZeilenMuster {
   public:
     static constexpr std::size_t kMaxLaenge = 128;  // a line with its line end
