@@ -1,7 +1,9 @@
 #include "Dekoder.h"
 
+#include <bit>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace {
 inline void FarbeSetzen(std::uint8_t* p, TColor c) {
@@ -90,6 +92,34 @@ void ZeileSchreiben(Dekoder& dekoder, const BildDaten& d, const FarbMuster& f, s
     GenaueSenke letztes{d.FarbTabelle.data(), zeile.p};
     dekoder.Ausgeben(1, letztes);
 }
+// The sum of the low halves of the `art` entries of codes from `von` on, read from windows
+// of eight bytes while `codes` more of them are wanted and the window stays within the
+// stream; the entries ORed into `alle`, `von` moved past the codes taken.
+template <int kCodes>
+std::uint64_t FensterZaehlen(const std::uint8_t* bytes, std::size_t zahl, std::uint64_t b,
+                             std::uint64_t maske, const std::uint32_t* art, std::uint64_t& von,
+                             std::uint64_t bis, std::uint32_t& alle) {
+    std::uint64_t summe[2] = {0, 0};  // two sums, so the additions do not wait for each other
+    std::uint32_t oder = 0;
+    std::uint64_t j = von, s = von * b;
+    while (bis - j >= kCodes && (s >> 3) + 8 <= zahl) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes + (s >> 3), 8);
+        w >>= s & 7;  // after the shift the window holds at least 57 bits of the stream
+#pragma GCC unroll 8
+        for (int q = 0; q < kCodes; ++q, w >>= b) {
+            const std::uint32_t a = art[w & maske];
+            summe[q & 1] += a & 0xFFFF;
+            oder |= a;
+        }
+        j += kCodes;
+        s += kCodes * b;
+    }
+    von = j;
+    alle |= oder;
+    return summe[0] + summe[1];
+}
+
 }  // namespace
 
 void Dekoder::FarbenSchreiben(std::uint8_t* bgr, int n) {
@@ -99,6 +129,56 @@ void Dekoder::FarbenSchreiben(std::uint8_t* bgr, int n) {
 void Dekoder::IndizesSchreiben(std::uint8_t* index, int n) {
     IndexSenke senke{index};
     Ausgeben(n, senke);
+}
+
+std::uint64_t Dekoder::GespeicherteCodes() const {
+    const Parameter p(daten_);
+    if (std::endian::native != std::endian::little || p.b < 1 || p.b > 8 || (p.maske >> p.b) != 0 ||
+        p.k < 1 || p.k > 255)
+        return 0;
+    return 8 * std::uint64_t(p.bytes) / std::uint64_t(p.b);
+}
+
+Dekoder::CodeSumme Dekoder::CodesZaehlen(std::uint64_t von, std::uint64_t bis) {
+    const Parameter p(daten_);
+    const std::uint32_t* art = LaufArt(p.k);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(p.worte);  // little-endian, as checked above
+    const auto b = std::uint64_t(p.b);
+    const std::uint64_t maske = p.maske;
+    const auto code = [&](std::uint64_t j) {
+        const std::uint64_t s = j * b;
+        const std::uint32_t zwei = Byte(p, std::size_t(s >> 3)) | Byte(p, std::size_t(s >> 3) + 1) << 8;
+        return std::uint32_t((zwei >> (s & 7)) & maske);
+    };
+    CodeSumme summe;
+    // The last literal, looked for from the end: only the codes after it are read twice.
+    for (std::uint64_t j = bis; j > von; --j)
+        if (const std::uint32_t c = code(j - 1); !(art[c] & kLaufBit)) {
+            summe.letzterIndex = std::int32_t(c);
+            break;
+        }
+    std::uint32_t alle = 0;
+    std::uint64_t pixel = b <= 7 ? FensterZaehlen<8>(bytes, p.bytes, b, maske, art, von, bis, alle)
+                                 : FensterZaehlen<7>(bytes, p.bytes, b, maske, art, von, bis, alle);
+    for (; von < bis; ++von) {
+        const std::uint32_t a = art[code(von)];
+        pixel += a & 0xFFFF;
+        alle |= a;
+    }
+    summe.pixel = std::int64_t(pixel);
+    summe.lauf = (alle & kLaufBit) != 0;
+    return summe;
+}
+
+void Dekoder::VorCode(std::uint64_t code, const CodeSumme& davor) {
+    const Parameter p(daten_);
+    const std::uint64_t s = code * std::uint64_t(p.b);
+    LesePos = std::size_t((s + 7) >> 3);
+    BitZahl = std::int32_t(8 * std::uint64_t(LesePos) - s);
+    BitSpeicher = BitZahl == 0 ? 0 : Byte(p, LesePos - 1) >> (8 - BitZahl);
+    LetzterIndex = davor.letzterIndex < 0 ? 0 : davor.letzterIndex;
+    // A finished run leaves RestLauf at K - 1; before any run it is the reset's 0.
+    RestLauf = davor.lauf ? p.k - 1 : 0;
 }
 
 void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel) {

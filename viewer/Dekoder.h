@@ -55,6 +55,21 @@ class Dekoder {
     template <class Senke>
     void Ausgeben(int n, Senke& senke);
 
+    // Codes have a fixed width, so a pass can be split at any code and its parts decoded
+    // apart. The codes wholly within the stored words; 0 where a pass is not split (code
+    // widths outside 1 to 8 bits, a mask wider than the code, no colours or more than 255).
+    std::uint64_t GespeicherteCodes() const;
+    struct CodeSumme {
+        std::int64_t pixel = 0;
+        std::int32_t letzterIndex = -1;  // of the last literal; -1 when there is none
+        bool lauf = false;               // a run code among them
+    };
+    // What codes [von, bis) of the stored ones give; the state is left alone.
+    CodeSumme CodesZaehlen(std::uint64_t von, std::uint64_t bis);
+    // The state a pass from the reset has just before `code`, from what the codes before
+    // it give.
+    void VorCode(std::uint64_t code, const CodeSumme& davor);
+
     std::size_t LesePos = 0;  // the next byte of the stream (low byte of word 0 first)
     std::uint32_t BitSpeicher = 0;
     std::int32_t BitZahl = 0;
@@ -84,6 +99,14 @@ class Dekoder {
     static constexpr std::uint32_t kLaufBit = 0x10000;
     std::uint32_t laufArt_[256]{};
     std::int32_t laufArtK_ = -1;  // the k the table is for
+    const std::uint32_t* LaufArt(std::int32_t k) {
+        if (laufArtK_ != k) {
+            for (std::int32_t c = 0; c < 256; ++c)
+                laufArt_[c] = c > k ? std::uint32_t(c - k + 1) | kLaufBit : 1u;
+            laufArtK_ = k;
+        }
+        return laufArt_;
+    }
 
     // The steps work on any state with the decoder's fields: the decoder itself, or a local copy.
     template <class Z>
@@ -316,12 +339,7 @@ void Dekoder::Ausgeben(int n, Senke& aussen) {
     Parameter p(daten_);
     Zustand z{LesePos, BitSpeicher, BitZahl, LetzterIndex, RestLauf};
     if (p.b >= 1 && p.b <= 8 && p.k >= 0 && p.k <= 255 && z.BitZahl >= 0) {
-        if (laufArtK_ != p.k) {
-            for (std::int32_t c = 0; c < 256; ++c)
-                laufArt_[c] = c > p.k ? std::uint32_t(c - p.k + 1) | kLaufBit : 1u;
-            laufArtK_ = p.k;
-        }
-        p.art = laufArt_;
+        p.art = LaufArt(p.k);
         int fertig = 0;
         // The window reads the words as little-endian bytes, and it needs the state a pass
         // from the reset has: BitSpeicher holds just the bits left of the last byte read,

@@ -1,6 +1,7 @@
 #include "PixListe.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -134,53 +135,145 @@ struct Eintraeger {
     }
 };
 
+// The entries of m pixels from pixel `von` on, decoded in pieces that stay in the cache.
+void AbschnittEintragen(Dekoder& dekoder, const Eintraeger& eintraeger, PixEintrag* e, std::int32_t breite,
+                        std::int32_t von, std::int32_t m) {
+    if (m <= 0) return;
+    constexpr std::int32_t kStueck = 4096;
+    alignas(16) std::uint8_t index[kStueck + 16];  // 16 bytes for the last run's store
+    std::int32_t x = von % breite;
+    auto y = std::uint32_t(von / breite);
+    for (std::int32_t i = 0; i < m;) {
+        const std::int32_t l = std::min(kStueck, m - i);
+        IndexPuffer puffer{index};
+        dekoder.Ausgeben(l, puffer);
+        for (std::int32_t j = 0; j < l;) {
+            const std::int32_t r = std::min(l - j, breite - x);
+            eintraeger.Eintragen(e + von + i + j, index + j, r, std::uint32_t(x), y);
+            j += r;
+            x += r;
+            if (x == breite) x = 0, ++y;
+        }
+        i += l;
+    }
+}
+
+// The codes before a part: `a`'s, then `b`'s.
+Dekoder::CodeSumme Dazu(const Dekoder::CodeSumme& a, const Dekoder::CodeSumme& b) {
+    return {a.pixel + b.pixel, b.letzterIndex >= 0 ? b.letzterIndex : a.letzterIndex, a.lauf || b.lauf};
+}
+
 }  // namespace
 
 PixListe::PixListe() : eintraege_(std::size_t(kGroesse), PixEintrag{}) {}
 
-bool PixListe::IndizesUndEintraege(const BildDaten& daten, Dekoder& dekoder, std::int32_t n) {
-    if (indizes_.empty()) indizes_.resize(std::size_t(kGroesse) + 16);  // 16 bytes for the last run's store
+namespace {
+
+// Waits until `a` is no longer `alt`, first briefly without sleeping: the others' steps
+// take microseconds, less than waking a sleeping thread.
+int Warten(const std::atomic<int>& a, int alt) {
+    for (int i = 0; i < 4096; ++i) {
+        const int w = a.load(std::memory_order_acquire);
+        if (w != alt) return w;
+#if defined(__SSE2__)
+        _mm_pause();
+#endif
+    }
+    a.wait(alt, std::memory_order_acquire);
+    return a.load(std::memory_order_acquire);
+}
+
+// The build in parts of a fixed number of codes, taken by the threads in turn: a part's
+// codes are counted, then, once the sums of the parts before it are known, its pixels are
+// decoded into their entries. Each part hands on the sum of the codes up to its end.
+struct Teile {
+    static constexpr std::uint64_t kCodes = 16384;  // per part, at least
+    static constexpr int kHoechstens = 256;
+    std::uint64_t codes, proTeil;
+    int zahl;
+    std::atomic<int> naechster{0};                          // the next part to take
+    std::atomic<bool> genug{false};                         // a part beginning at pixel n or later was seen
+    std::array<Dekoder::CodeSumme, kHoechstens + 1> davor;  // the codes before each part
+    std::array<std::atomic<int>, kHoechstens + 1> bekannt;  // davor is set
+    explicit Teile(std::uint64_t c) : codes(c) {
+        proTeil = std::max(kCodes, (codes + kHoechstens - 1) / kHoechstens);
+        zahl = int((codes + proTeil - 1) / proTeil);
+        for (auto& b : bekannt) b.store(0, std::memory_order_relaxed);
+        davor[0] = {};
+        bekannt[0].store(1, std::memory_order_relaxed);
+    }
+};
+
+}  // namespace
+
+bool PixListe::Geteilt(const BildDaten& daten, Dekoder& dekoder, std::int32_t n) {
+    const int threads = int(std::min<unsigned>(std::thread::hardware_concurrency(), kThreads));
+    // The n-th pixel comes from one of the first n codes at the latest.
+    const std::uint64_t codes = std::min<std::uint64_t>(dekoder.GespeicherteCodes(), std::uint64_t(n));
+    if (codes == 0 || threads < 2) return false;
     const auto eintraeger = std::make_unique<Eintraeger>(daten);
-    const std::int32_t breite = daten.dX;
-    std::atomic<std::int32_t> bereit{0};  // indices decoded so far
-    // The second thread: entries for the indices as they become ready, row piece by row piece.
-    const auto eintragen = [&] {
-        std::int32_t erledigt = 0;
-        while (erledigt < n) {
-            std::int32_t bis = bereit.load(std::memory_order_acquire);
-            if (bis == erledigt) {
-                bereit.wait(bis, std::memory_order_acquire);
-                continue;
+    const auto teile = std::make_unique<Teile>(codes);
+    Teile& t = *teile;
+    struct Stand {
+        std::size_t LesePos;
+        std::uint32_t BitSpeicher;
+        std::int32_t BitZahl, LetzterIndex, RestLauf;
+    } ende{};              // the state after pixel n, as a pass leaves it
+    bool beendet = false;  // a part reached pixel n
+    const auto arbeiten = [&]() noexcept {
+        Dekoder d(daten);
+        while (!t.genug.load(std::memory_order_relaxed)) {
+            const int i = t.naechster.fetch_add(1, std::memory_order_relaxed);
+            if (i >= t.zahl) break;
+            const std::uint64_t von = std::uint64_t(i) * t.proTeil, bis = std::min(t.codes, von + t.proTeil);
+            const Dekoder::CodeSumme summe = d.CodesZaehlen(von, bis);
+            Warten(t.bekannt[std::size_t(i)], 0);
+            const Dekoder::CodeSumme vorher = t.davor[std::size_t(i)];
+            t.davor[std::size_t(i) + 1] = Dazu(vorher, summe);
+            t.bekannt[std::size_t(i) + 1].store(1, std::memory_order_release);
+            t.bekannt[std::size_t(i) + 1].notify_all();
+            if (vorher.pixel >= n) {
+                t.genug.store(true, std::memory_order_relaxed);
+                break;
             }
-            while (erledigt < bis) {
-                const std::int32_t x = erledigt % breite, l = std::min(bis - erledigt, breite - x);
-                eintraeger->Eintragen(eintraege_.data() + erledigt, indizes_.data() + erledigt, l,
-                                      std::uint32_t(x), std::uint32_t(erledigt / breite));
-                erledigt += l;
+            const auto anfang = std::int32_t(vorher.pixel);
+            d.VorCode(von, vorher);
+            AbschnittEintragen(d, *eintraeger, eintraege_.data(), daten.dX, anfang,
+                               std::int32_t(std::min<std::int64_t>(summe.pixel, n - anfang)));
+            if (anfang + summe.pixel >= n) {
+                ende = {d.LesePos, d.BitSpeicher, d.BitZahl, d.LetzterIndex, d.RestLauf};
+                beendet = true;
             }
         }
 #if defined(__SSE2__)
         _mm_sfence();
 #endif
     };
-    std::thread helfer;
-    try {
-        helfer = std::thread(eintragen);
-    } catch (const std::exception&) {  // no thread (std::system_error) or no memory for it
-        return false;                  // the list is built in one thread
+    std::array<std::thread, kThreads> helfer;
+    int gestartet = 1;
+    for (; gestartet < threads; ++gestartet) {
+        try {
+            helfer[std::size_t(gestartet)] = std::thread(arbeiten);
+        } catch (const std::exception&) {  // no thread (std::system_error) or no memory for it
+            break;                         // the parts are shared among those there are
+        }
     }
-    // The indices, published in pieces; the decoder writes up to 16 bytes beyond each piece,
-    // where the second thread does not read yet.
-    constexpr std::int32_t kStueck = 16384;
-    IndexPuffer puffer{indizes_.data()};
-    for (std::int32_t i = 0; i < n;) {
-        const std::int32_t l = std::min(kStueck, n - i);
-        dekoder.Ausgeben(l, puffer);
-        i += l;
-        bereit.store(i, std::memory_order_release);
-        bereit.notify_one();
+    arbeiten();
+    for (int i = 1; i < gestartet; ++i) helfer[std::size_t(i)].join();
+    if (beendet) {
+        dekoder.LesePos = ende.LesePos;
+        dekoder.BitSpeicher = ende.BitSpeicher;
+        dekoder.BitZahl = ende.BitZahl;
+        dekoder.LetzterIndex = ende.LetzterIndex;
+        dekoder.RestLauf = ende.RestLauf;
+    } else {
+        // The stored codes give fewer than n pixels: the rest from the words beyond them,
+        // which read as 0.
+        const Dekoder::CodeSumme& alle = t.davor[std::size_t(t.zahl)];
+        dekoder.VorCode(t.codes, alle);
+        AbschnittEintragen(dekoder, *eintraeger, eintraege_.data(), daten.dX, std::int32_t(alle.pixel),
+                           n - std::int32_t(alle.pixel));
     }
-    helfer.join();
     return true;
 }
 
@@ -198,22 +291,10 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
     const std::uint16_t hollow = daten.hollow;
     PixEintrag* e = eintraege_.data();
     std::int32_t i = 0;
-    if (palette && n >= kNebenlaeufigAb && IndizesUndEintraege(daten, dekoder, n)) {
+    if (palette) {
+        if (n < kGeteiltAb || !Geteilt(daten, dekoder, n))
+            AbschnittEintragen(dekoder, *std::make_unique<Eintraeger>(daten), e, daten.dX, 0, n);
         i = n;
-    } else if (palette) {
-        const auto eintraeger = std::make_unique<Eintraeger>(daten);
-        constexpr std::int32_t kStueck = 4096;
-        std::uint8_t index[kStueck + 16];
-        for (std::uint32_t y = 0; i < n; ++y) {
-            const std::int32_t m = std::min<std::int32_t>(daten.dX, n - i);
-            for (std::int32_t x = 0; x < m; x += kStueck) {
-                const std::int32_t l = std::min(kStueck, m - x);
-                IndexPuffer puffer{index};
-                dekoder.Ausgeben(l, puffer);
-                eintraeger->Eintragen(e + i + x, index, l, std::uint32_t(x), y);
-            }
-            i += m;
-        }
     } else {
         const std::uint16_t* worte = daten.WortPuffer.data();
         for (std::uint32_t y = 0; i < n; ++y) {

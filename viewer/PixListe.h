@@ -36,14 +36,15 @@ class PixListe {
     const std::string& Hinweis() const { return hinweis_; }
 
   private:
-    // From this many pixels of a palette-coded picture, a second thread makes the entries
-    // while the indices are decoded.
-    static constexpr std::int32_t kNebenlaeufigAb = 65536;
-    // The list of the first n pixels that way; false, and nothing done, without a second thread.
-    bool IndizesUndEintraege(const BildDaten& daten, Dekoder& dekoder, std::int32_t n);
+    // From this many pixels of a palette-coded picture, the list is built in parts by up to
+    // kThreads threads, each part from its own stretch of the codes.
+    static constexpr std::int32_t kGeteiltAb = 65536;
+    static constexpr int kThreads = 4;
+    // The list of the first n pixels that way; false, and nothing done, where there is no
+    // second thread or the code stream cannot be split.
+    bool Geteilt(const BildDaten& daten, Dekoder& dekoder, std::int32_t n);
 
     Feld eintraege_;
-    std::vector<std::uint8_t> indizes_;  // the decoded indices, for the second thread
     std::int32_t anzahl_ = 0;
     std::int32_t beschrieben_ = 0;  // entries from here on are zero
     std::string hinweis_;

@@ -148,6 +148,76 @@ TEST(Dekoder, WholePassesMatchPixelByPixel) {
     }
 }
 
+// A pass split at a code: the counted pixels, last literal and run of any stretch of codes
+// against reading the codes one by one, and a decoder put before a code going on exactly as
+// the whole pass from the reset does from that code's first pixel.
+TEST(Dekoder, APassSplitAtAnyCodeGoesOnAsTheWholePass) {
+    std::mt19937 rng(11);
+    auto zahl = [&rng](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(rng); };
+    for (int fall = 0; fall < 200; ++fall) {
+        SCOPED_TRACE("case " + std::to_string(fall));
+        const int b = zahl(1, 8);
+        const int k = fall % 5 == 0 ? zahl(1, 255) : zahl(1, std::max(1, (1 << b) - 2));
+        std::vector<std::uint16_t> worte(std::size_t(zahl(0, fall % 3 == 0 ? 600 : 40)));
+        for (auto& w : worte) w = std::uint16_t(zahl(0, 65535));
+        auto d = Strom(std::uint16_t(b << 8 | k), worte);
+        d->WortPuffer[worte.size()] = 0xFFFF;  // beyond the words stored
+        Dekoder geteilt(*d), ganz(*d);
+        const std::uint64_t codes = geteilt.GespeicherteCodes();
+        ASSERT_EQ(codes, 16 * worte.size() / std::size_t(b));
+
+        // Every code's pixels, one by one from the reset.
+        std::vector<int> code, pixel;
+        ganz.Zuruecksetzen();
+        for (std::uint64_t j = 0; j < codes; ++j) {
+            code.push_back(ganz.CodeLesen());
+            pixel.push_back(code.back() > k ? code.back() - k + 1 : 1);
+        }
+        const auto summe = [&](std::uint64_t von, std::uint64_t bis) {
+            Dekoder::CodeSumme s;
+            for (std::uint64_t j = von; j < bis; ++j) {
+                s.pixel += pixel[j];
+                if (code[j] > k)
+                    s.lauf = true;
+                else
+                    s.letzterIndex = code[j];
+            }
+            return s;
+        };
+        for (int teil = 0; teil < 6; ++teil) {
+            const auto bis = std::uint64_t(zahl(0, int(codes)));
+            const auto von = std::uint64_t(zahl(0, int(bis)));
+            const Dekoder::CodeSumme soll = summe(von, bis), ist = geteilt.CodesZaehlen(von, bis);
+            ASSERT_EQ(ist.pixel, soll.pixel) << von << " to " << bis;
+            ASSERT_EQ(ist.letzterIndex, soll.letzterIndex) << von << " to " << bis;
+            ASSERT_EQ(ist.lauf, soll.lauf) << von << " to " << bis;
+
+            geteilt.VorCode(bis, summe(0, bis));
+            ganz.Zuruecksetzen();
+            for (std::int64_t i = 0; i < soll.pixel + summe(0, von).pixel; ++i) ganz.NaechsteFarbe();
+            ASSERT_EQ(geteilt.LesePos, ganz.LesePos);
+            ASSERT_EQ(geteilt.BitSpeicher, ganz.BitSpeicher);
+            ASSERT_EQ(geteilt.BitZahl, ganz.BitZahl);
+            ASSERT_EQ(geteilt.LetzterIndex, ganz.LetzterIndex);
+            ASSERT_EQ(geteilt.RestLauf, ganz.RestLauf);
+            const int n = zahl(0, 300);
+            std::vector<std::uint8_t> index(static_cast<std::size_t>(n));
+            geteilt.IndizesSchreiben(index.data(), n);
+            for (int i = 0; i < n; ++i) {
+                ganz.NaechsteFarbe();
+                ASSERT_EQ(index[std::size_t(i)], std::uint8_t(ganz.LetzterIndex)) << "pixel " << i;
+            }
+        }
+    }
+    // Code widths and masks the window reading does not take are not split.
+    for (const auto& [b, maske, k] :
+         {std::array{9, 511, 20}, std::array{0, 0, 0}, std::array{4, 31, 9}, std::array{4, 15, 0}}) {
+        auto d = Strom(std::uint16_t(std::min(b, 255) << 8 | k), {1, 2, 3});
+        d->CodeMaske = maske;
+        EXPECT_EQ(Dekoder(*d).GespeicherteCodes(), 0u) << b << " bits";
+    }
+}
+
 TEST(BildDekodieren, DrawsPaletteAndPlainPicturesInto24Bit) {
     const auto d = Gelesen(beispiel::kCompressed);
     Dekoder k(*d);

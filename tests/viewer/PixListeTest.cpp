@@ -101,14 +101,23 @@ TEST(PixListe, EmptyAndOversizedPictures) {
 }
 
 // Random streams of literals and run codes, in rows wider than the pieces the build decodes
-// at a time and in pictures large enough for the second thread, whose pieces end amid rows,
-// against entries made pixel by pixel with NaechsteFarbe.
+// at a time and in pictures large enough to be built in parts, against entries made pixel by
+// pixel with NaechsteFarbe; the decoder is left as that pass leaves it. Also streams whose
+// stored words end before the last pixel (the rest reads as 0), and a stream of one literal
+// and then only runs, so that the later parts take their index from the first.
 TEST(PixListe, EveryEntryMatchesThePixelByPixelDecoding) {
     Umgebung u;
     std::mt19937 zufall(7);
-    for (const auto& [k, b, dX, dY] :
-         {std::array{20, 5, 5000, 3}, std::array{3, 2, 1, 9}, std::array{200, 8, 4097, 2},
-          std::array{9, 4, 2048, 1024}, std::array{20, 6, 777, 100}}) {
+    enum Strom { kZufall, kKurz, kNurLaeufe };
+    struct Fall {
+        int k, b, dX, dY;
+        Strom strom;
+    };
+    for (const auto& [k, b, dX, dY, strom] :
+         {Fall{20, 5, 5000, 3, kZufall}, Fall{3, 2, 1, 9, kZufall}, Fall{200, 8, 4097, 2, kZufall},
+          Fall{9, 4, 2048, 1024, kZufall}, Fall{20, 6, 777, 100, kZufall}, Fall{20, 6, 777, 100, kKurz},
+          Fall{200, 8, 3000, 400, kKurz}, Fall{9, 4, 2048, 100, kNurLaeufe}}) {
+        SCOPED_TRACE(std::to_string(dX) + " x " + std::to_string(dY) + ", " + std::to_string(b) + " bits");
         BildDaten& d = *u.daten;
         d.FormatID = std::uint16_t(b << 8 | k);
         d.FarbAnzahl = k;
@@ -118,10 +127,12 @@ TEST(PixListe, EveryEntryMatchesThePixelByPixelDecoding) {
         d.dY = std::uint16_t(dY);
         for (TColor& c : d.FarbTabelle) c = ColorWordToColor(ColorWord(zufall()));
         d.hollow = ColorToColorWord(d.FarbTabelle[1]);
-        // Enough words for every pixel even if no code were a run.
+        // Enough words for every pixel even if no code were a run, or a thirtieth of that.
         d.WorteGelesen = std::min<std::int32_t>(BildDaten::kWortPufferGroesse, (dX * dY * b + 15) / 16);
+        if (strom == kKurz) d.WorteGelesen /= 30;
         for (std::int32_t i = 0; i < d.WorteGelesen; ++i)
-            d.WortPuffer[std::size_t(i)] = std::uint16_t(zufall());
+            d.WortPuffer[std::size_t(i)] = strom == kNurLaeufe ? 0xAAAA : std::uint16_t(zufall());
+        if (strom == kNurLaeufe) d.WortPuffer[0] = 0xAAA3;  // index 3, then runs of 2 pixels
 
         ASSERT_EQ(u.liste->PixListAufbauen(d, u.dekoder), dX * dY);
         Dekoder einzeln(d);
@@ -135,6 +146,11 @@ TEST(PixListe, EveryEntryMatchesThePixelByPixelDecoding) {
             ASSERT_EQ(e.PalIndex, std::uint8_t(einzeln.LetzterIndex)) << n;
             ASSERT_EQ(e.Art, w == d.hollow ? 3 : 1) << n;
         }
+        EXPECT_EQ(u.dekoder.LesePos, einzeln.LesePos);
+        EXPECT_EQ(u.dekoder.BitSpeicher, einzeln.BitSpeicher);
+        EXPECT_EQ(u.dekoder.BitZahl, einzeln.BitZahl);
+        EXPECT_EQ(u.dekoder.LetzterIndex, einzeln.LetzterIndex);
+        EXPECT_EQ(u.dekoder.RestLauf, einzeln.RestLauf);
     }
 }
 
