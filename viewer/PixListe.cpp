@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -169,10 +172,19 @@ PixListe::PixListe() : eintraege_(std::size_t(kGroesse), PixEintrag{}) {}
 
 namespace {
 
+// The processors this thread may run on: more threads than these would wait for each other.
+int Prozessoren() {
+#if defined(__linux__)
+    cpu_set_t menge;
+    if (sched_getaffinity(0, sizeof menge, &menge) == 0) return CPU_COUNT(&menge);
+#endif
+    return int(std::thread::hardware_concurrency());
+}
+
 // Waits until `a` is no longer `alt`, first briefly without sleeping: the others' steps
 // take microseconds, less than waking a sleeping thread.
 int Warten(const std::atomic<int>& a, int alt) {
-    for (int i = 0; i < 4096; ++i) {
+    for (int i = 0; i < 1024; ++i) {
         const int w = a.load(std::memory_order_acquire);
         if (w != alt) return w;
 #if defined(__SSE2__)
@@ -207,7 +219,7 @@ struct Teile {
 }  // namespace
 
 bool PixListe::Geteilt(const BildDaten& daten, Dekoder& dekoder, std::int32_t n) {
-    const int threads = int(std::min<unsigned>(std::thread::hardware_concurrency(), kThreads));
+    const int threads = std::min(Prozessoren(), kThreads);
     // The n-th pixel comes from one of the first n codes at the latest.
     const std::uint64_t codes = std::min<std::uint64_t>(dekoder.GespeicherteCodes(), std::uint64_t(n));
     if (codes == 0 || threads < 2) return false;
