@@ -55,7 +55,7 @@ TEST(Rundreise, EveryVariantAndColourCountKeepsEveryPixel) {
     Viewer v;
     enum Variante { kPlain16, kCompressed, kPlain8 };
     // Rows with padding, and rows without (drawn as one long row) in a picture large enough
-    // for the list's second thread.
+    // for the list to be built in parts.
     struct Fall {
         int breite, hoehe;
         std::vector<int> ks;
