@@ -166,12 +166,6 @@ Dekoder::CodeSumme Dazu(const Dekoder::CodeSumme& a, const Dekoder::CodeSumme& b
     return {a.pixel + b.pixel, b.letzterIndex >= 0 ? b.letzterIndex : a.letzterIndex, a.lauf || b.lauf};
 }
 
-}  // namespace
-
-PixListe::PixListe() : eintraege_(std::size_t(kGroesse), PixEintrag{}) {}
-
-namespace {
-
 // The processors this thread may run on: more threads than these would wait for each other.
 int Prozessoren() {
 #if defined(__linux__)
@@ -204,7 +198,7 @@ struct Teile {
     std::uint64_t codes, proTeil;
     int zahl;
     std::atomic<int> naechster{0};                          // the next part to take
-    std::atomic<bool> genug{false};                         // a part beginning at pixel n or later was seen
+    std::atomic<bool> genug{false};                         // the parts up to pixel n are taken
     std::array<Dekoder::CodeSumme, kHoechstens + 1> davor;  // the codes before each part
     std::array<std::atomic<int>, kHoechstens + 1> bekannt;  // davor is set
     explicit Teile(std::uint64_t c) : codes(c) {
@@ -217,6 +211,8 @@ struct Teile {
 };
 
 }  // namespace
+
+PixListe::PixListe() : eintraege_(std::size_t(kGroesse), PixEintrag{}) {}
 
 bool PixListe::Geteilt(const BildDaten& daten, Dekoder& dekoder, std::int32_t n) {
     const int threads = std::min(Prozessoren(), kThreads);
@@ -255,6 +251,7 @@ bool PixListe::Geteilt(const BildDaten& daten, Dekoder& dekoder, std::int32_t n)
             if (anfang + summe.pixel >= n) {
                 ende = {d.LesePos, d.BitSpeicher, d.BitZahl, d.LetzterIndex, d.RestLauf};
                 beendet = true;
+                t.genug.store(true, std::memory_order_relaxed);
             }
         }
 #if defined(__SSE2__)
