@@ -1,9 +1,15 @@
 #include "Dekoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "Teildurchgang.h"
 
 namespace {
 inline void FarbeSetzen(std::uint8_t* p, TColor c) {
@@ -158,8 +164,26 @@ Dekoder::CodeSumme Dekoder::CodesZaehlen(std::uint64_t von, std::uint64_t bis) {
             break;
         }
     std::uint32_t alle = 0;
-    std::uint64_t pixel = b <= 7 ? FensterZaehlen<8>(bytes, p.bytes, b, maske, art, von, bis, alle)
-                                 : FensterZaehlen<7>(bytes, p.bytes, b, maske, art, von, bis, alle);
+    std::uint64_t pixel = 0;
+#if defined(__SSE2__)
+    if (b == 8 && maske == 0xFF) {
+        // Whole-byte codes, 16 at a time: a code gives one pixel and, beyond K, c - K more.
+        const __m128i k = _mm_set1_epi8(char(p.k)), null = _mm_setzero_si128();
+        __m128i mehr = null, laeufe = null;
+        const std::uint64_t anfang = von;
+        for (; bis - von >= 16; von += 16) {
+            const __m128i ueber =
+                _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + von)), k);
+            mehr = _mm_add_epi64(mehr, _mm_sad_epu8(ueber, null));
+            laeufe = _mm_or_si128(laeufe, ueber);
+        }
+        pixel = von - anfang + std::uint64_t(_mm_cvtsi128_si64(mehr)) +
+                std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(mehr, mehr)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(laeufe, null)) != 0xFFFF) alle |= kLaufBit;
+    }
+#endif
+    pixel += b <= 7 ? FensterZaehlen<8>(bytes, p.bytes, b, maske, art, von, bis, alle)
+                    : FensterZaehlen<7>(bytes, p.bytes, b, maske, art, von, bis, alle);
     for (; von < bis; ++von) {
         const std::uint32_t a = art[code(von)];
         pixel += a & 0xFFFF;
@@ -197,18 +221,35 @@ void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel) {
         const auto muster = std::make_unique<FarbMuster>(daten);
         // Rows without padding follow each other: the pixel stream runs on over row ends, so
         // such a picture is written as one long row, which the decoder's fast loop prefers.
-        if (hoehe > 1 && ziel.ScanLine(1) - ziel.ScanLine(0) == 3 * std::ptrdiff_t(breite))
-            ZeileSchreiben(dekoder, daten, *muster, ziel.ScanLine(0), breite * hoehe);
-        else
-            for (int y = 0; y < hoehe; ++y) ZeileSchreiben(dekoder, daten, *muster, ziel.ScanLine(y), breite);
+        const bool lueckenlos =
+            hoehe > 1 && ziel.ScanLine(1) - ziel.ScanLine(0) == 3 * std::ptrdiff_t(breite);
+        // A stretch of pixels writes only its own bytes, so stretches may be written at once.
+        const auto abschnitt = [&](Dekoder& d, std::int64_t von, std::int64_t m) {
+            if (lueckenlos) return ZeileSchreiben(d, daten, *muster, ziel.ScanLine(0) + 3 * von, int(m));
+            for (std::int64_t i = von; i < von + m;) {
+                const auto x = int(i % breite), l = int(std::min<std::int64_t>(breite - x, von + m - i));
+                ZeileSchreiben(d, daten, *muster, ziel.ScanLine(int(i / breite)) + 3 * x, l);
+                i += l;
+            }
+        };
+        const std::int64_t n = daten.PixelZahl();
+        if (n < kTeildurchgangAb || !InTeilenDekodieren(daten, dekoder, n, abschnitt))
+            abschnitt(dekoder, 0, n);
         return;
     }
     const std::uint16_t* worte = daten.WortPuffer.data();
     const std::int64_t gelesen = daten.WorteGelesen;
-    std::int64_t i = 0;
-    for (int y = 0; y < hoehe; ++y) {
-        std::uint8_t* p = ziel.ScanLine(y);
-        for (int x = 0; x < breite; ++x, ++i, p += 3)
-            FarbeSetzen(p, ColorWordToColor(i < gelesen ? worte[i] : 0));
-    }
+    const auto stueck = [&](std::int64_t von, std::int64_t m) {
+        for (std::int64_t i = von; i < von + m;) {
+            const auto x = int(i % breite), l = int(std::min<std::int64_t>(breite - x, von + m - i));
+            std::uint8_t* p = ziel.ScanLine(int(i / breite)) + 3 * x;
+            const std::int64_t gespeichert = std::clamp<std::int64_t>(gelesen - i, 0, l);
+            for (std::int64_t j = 0; j < gespeichert; ++j, p += 3)
+                FarbeSetzen(p, ColorWordToColor(worte[i + j]));
+            for (std::int64_t j = gespeichert; j < l; ++j, p += 3) FarbeSetzen(p, 0);
+            i += l;
+        }
+    };
+    const std::int64_t n = daten.PixelZahl();
+    if (n < kTeildurchgangAb || !NebeneinanderSchreiben(n, stueck)) stueck(0, n);
 }

@@ -1,20 +1,15 @@
 #include "PixListe.h"
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__linux__)
-#include <sched.h>
-#endif
+
+#include "Teildurchgang.h"
 
 namespace {
 
@@ -161,130 +156,9 @@ void AbschnittEintragen(Dekoder& dekoder, const Eintraeger& eintraeger, PixEintr
     }
 }
 
-// The codes before a part: `a`'s, then `b`'s.
-Dekoder::CodeSumme Dazu(const Dekoder::CodeSumme& a, const Dekoder::CodeSumme& b) {
-    return {a.pixel + b.pixel, b.letzterIndex >= 0 ? b.letzterIndex : a.letzterIndex, a.lauf || b.lauf};
-}
-
-// The processors this thread may run on: more threads than these would wait for each other.
-int Prozessoren() {
-#if defined(__linux__)
-    cpu_set_t menge;
-    if (sched_getaffinity(0, sizeof menge, &menge) == 0) return CPU_COUNT(&menge);
-#endif
-    return int(std::thread::hardware_concurrency());
-}
-
-// Waits until `a` is no longer `alt`, first briefly without sleeping: the others' steps
-// take microseconds, less than waking a sleeping thread.
-int Warten(const std::atomic<int>& a, int alt) {
-    for (int i = 0; i < 1024; ++i) {
-        const int w = a.load(std::memory_order_acquire);
-        if (w != alt) return w;
-#if defined(__SSE2__)
-        _mm_pause();
-#endif
-    }
-    a.wait(alt, std::memory_order_acquire);
-    return a.load(std::memory_order_acquire);
-}
-
-// The build in parts of a fixed number of codes, taken by the threads in turn: a part's
-// codes are counted, then, once the sums of the parts before it are known, its pixels are
-// decoded into their entries. Each part hands on the sum of the codes up to its end.
-struct Teile {
-    static constexpr std::uint64_t kCodes = 16384;  // per part, at least
-    static constexpr int kHoechstens = 256;
-    std::uint64_t codes, proTeil;
-    int zahl;
-    std::atomic<int> naechster{0};                          // the next part to take
-    std::atomic<bool> genug{false};                         // the parts up to pixel n are taken
-    std::array<Dekoder::CodeSumme, kHoechstens + 1> davor;  // the codes before each part
-    std::array<std::atomic<int>, kHoechstens + 1> bekannt;  // davor is set
-    explicit Teile(std::uint64_t c) : codes(c) {
-        proTeil = std::max(kCodes, (codes + kHoechstens - 1) / kHoechstens);
-        zahl = int((codes + proTeil - 1) / proTeil);
-        for (auto& b : bekannt) b.store(0, std::memory_order_relaxed);
-        davor[0] = {};
-        bekannt[0].store(1, std::memory_order_relaxed);
-    }
-};
-
 }  // namespace
 
 PixListe::PixListe() : eintraege_(std::size_t(kGroesse), PixEintrag{}) {}
-
-bool PixListe::Geteilt(const BildDaten& daten, Dekoder& dekoder, std::int32_t n) {
-    const int threads = std::min(Prozessoren(), kThreads);
-    // The n-th pixel comes from one of the first n codes at the latest.
-    const std::uint64_t codes = std::min<std::uint64_t>(dekoder.GespeicherteCodes(), std::uint64_t(n));
-    if (codes == 0 || threads < 2) return false;
-    const auto eintraeger = std::make_unique<Eintraeger>(daten);
-    const auto teile = std::make_unique<Teile>(codes);
-    Teile& t = *teile;
-    struct Stand {
-        std::size_t LesePos;
-        std::uint32_t BitSpeicher;
-        std::int32_t BitZahl, LetzterIndex, RestLauf;
-    } ende{};              // the state after pixel n, as a pass leaves it
-    bool beendet = false;  // a part reached pixel n
-    const auto arbeiten = [&]() noexcept {
-        Dekoder d(daten);
-        while (!t.genug.load(std::memory_order_relaxed)) {
-            const int i = t.naechster.fetch_add(1, std::memory_order_relaxed);
-            if (i >= t.zahl) break;
-            const std::uint64_t von = std::uint64_t(i) * t.proTeil, bis = std::min(t.codes, von + t.proTeil);
-            const Dekoder::CodeSumme summe = d.CodesZaehlen(von, bis);
-            Warten(t.bekannt[std::size_t(i)], 0);
-            const Dekoder::CodeSumme vorher = t.davor[std::size_t(i)];
-            t.davor[std::size_t(i) + 1] = Dazu(vorher, summe);
-            t.bekannt[std::size_t(i) + 1].store(1, std::memory_order_release);
-            t.bekannt[std::size_t(i) + 1].notify_all();
-            if (vorher.pixel >= n) {
-                t.genug.store(true, std::memory_order_relaxed);
-                break;
-            }
-            const auto anfang = std::int32_t(vorher.pixel);
-            d.VorCode(von, vorher);
-            AbschnittEintragen(d, *eintraeger, eintraege_.data(), daten.dX, anfang,
-                               std::int32_t(std::min<std::int64_t>(summe.pixel, n - anfang)));
-            if (anfang + summe.pixel >= n) {
-                ende = {d.LesePos, d.BitSpeicher, d.BitZahl, d.LetzterIndex, d.RestLauf};
-                beendet = true;
-                t.genug.store(true, std::memory_order_relaxed);
-            }
-        }
-#if defined(__SSE2__)
-        _mm_sfence();
-#endif
-    };
-    std::array<std::thread, kThreads> helfer;
-    int gestartet = 1;
-    for (; gestartet < threads; ++gestartet) {
-        try {
-            helfer[std::size_t(gestartet)] = std::thread(arbeiten);
-        } catch (const std::exception&) {  // no thread (std::system_error) or no memory for it
-            break;                         // the parts are shared among those there are
-        }
-    }
-    arbeiten();
-    for (int i = 1; i < gestartet; ++i) helfer[std::size_t(i)].join();
-    if (beendet) {
-        dekoder.LesePos = ende.LesePos;
-        dekoder.BitSpeicher = ende.BitSpeicher;
-        dekoder.BitZahl = ende.BitZahl;
-        dekoder.LetzterIndex = ende.LetzterIndex;
-        dekoder.RestLauf = ende.RestLauf;
-    } else {
-        // The stored codes give fewer than n pixels: the rest from the words beyond them,
-        // which read as 0.
-        const Dekoder::CodeSumme& alle = t.davor[std::size_t(t.zahl)];
-        dekoder.VorCode(t.codes, alle);
-        AbschnittEintragen(dekoder, *eintraeger, eintraege_.data(), daten.dX, std::int32_t(alle.pixel),
-                           n - std::int32_t(alle.pixel));
-    }
-    return true;
-}
 
 std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder) {
     dekoder.Zuruecksetzen();
@@ -299,26 +173,38 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
     const bool palette = daten.FormatID != 0;
     const std::uint16_t hollow = daten.hollow;
     PixEintrag* e = eintraege_.data();
-    std::int32_t i = 0;
     if (palette) {
-        if (n < kGeteiltAb || !Geteilt(daten, dekoder, n))
-            AbschnittEintragen(dekoder, *std::make_unique<Eintraeger>(daten), e, daten.dX, 0, n);
-        i = n;
+        const auto eintraeger = std::make_unique<Eintraeger>(daten);
+        const auto abschnitt = [&](Dekoder& d, std::int64_t von, std::int64_t m) {
+            AbschnittEintragen(d, *eintraeger, e, daten.dX, std::int32_t(von), std::int32_t(m));
+#if defined(__SSE2__)
+            _mm_sfence();  // the streamed entries are seen by the thread that waits for this one
+#endif
+        };
+        if (n < kTeildurchgangAb || !InTeilenDekodieren(daten, dekoder, n, abschnitt))
+            abschnitt(dekoder, 0, n);
     } else {
         const std::uint16_t* worte = daten.WortPuffer.data();
-        for (std::uint32_t y = 0; i < n; ++y) {
-            const std::int32_t m = std::min<std::int32_t>(daten.dX, n - i);
-            const std::int32_t gespeichert = std::clamp(daten.WorteGelesen - i, 0, m);
-            PixEintrag* zeile = e + i;
-            std::int32_t x = 0;
-            for (; x < gespeichert; ++x) {
-                const std::uint16_t w = worte[i + x];
-                Setzen(zeile + x, w, std::uint32_t(x), y, 0, hollow != 0 && w == hollow ? 2 : 0);
+        const std::int32_t breite = daten.dX;
+        const auto stueck = [&](std::int64_t von, std::int64_t m) {
+            for (auto i = std::int32_t(von); i < von + m;) {
+                const std::int32_t x = i % breite, l = std::min(breite - x, std::int32_t(von + m - i));
+                const auto y = std::uint32_t(i / breite);
+                const std::int32_t gespeichert = std::clamp(daten.WorteGelesen - i, 0, l);
+                for (std::int32_t j = 0; j < gespeichert; ++j) {
+                    const std::uint16_t w = worte[i + j];
+                    Setzen(e + i + j, w, std::uint32_t(x + j), y, 0, hollow != 0 && w == hollow ? 2 : 0);
+                }
+                // Words beyond those stored count as 0, which is never a hollow colour.
+                for (std::int32_t j = gespeichert; j < l; ++j)
+                    Setzen(e + i + j, 0, std::uint32_t(x + j), y, 0, 0);
+                i += l;
             }
-            // Words beyond those stored count as 0, which is never a hollow colour.
-            for (; x < m; ++x) Setzen(zeile + x, 0, std::uint32_t(x), y, 0, 0);
-            i += m;
-        }
+#if defined(__SSE2__)
+            _mm_sfence();
+#endif
+        };
+        if (n < kTeildurchgangAb || !NebeneinanderSchreiben(n, stueck)) stueck(0, n);
     }
 #if defined(__SSE2__)
     _mm_sfence();  // the streamed entries are seen before anything that follows

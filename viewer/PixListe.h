@@ -36,14 +36,6 @@ class PixListe {
     const std::string& Hinweis() const { return hinweis_; }
 
   private:
-    // From this many pixels of a palette-coded picture, the list is built in parts by up to
-    // kThreads threads, each part from its own stretch of the codes.
-    static constexpr std::int32_t kGeteiltAb = 65536;
-    static constexpr int kThreads = 4;
-    // The list of the first n pixels that way; false, and nothing done, where there is no
-    // second thread or the code stream cannot be split.
-    bool Geteilt(const BildDaten& daten, Dekoder& dekoder, std::int32_t n);
-
     Feld eintraege_;
     std::int32_t anzahl_ = 0;
     std::int32_t beschrieben_ = 0;  // entries from here on are zero

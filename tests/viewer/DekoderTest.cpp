@@ -7,6 +7,7 @@
 #include <random>
 
 #include "Beispiele.h"
+#include "Dekodierfaelle.h"
 #include "QuelleLeser.h"
 #include "TestQuelle.h"
 
@@ -106,10 +107,6 @@ TEST(Dekoder, CodeWidthsRunsAndShortStreams) {
 TEST(Dekoder, WholePassesMatchPixelByPixel) {
     std::mt19937 rng(7);
     auto zahl = [&rng](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(rng); };
-    auto gleich = [](const Dekoder& a, const Dekoder& b) {
-        return a.LesePos == b.LesePos && a.BitSpeicher == b.BitSpeicher && a.BitZahl == b.BitZahl &&
-               a.LetzterIndex == b.LetzterIndex && a.RestLauf == b.RestLauf;
-    };
     for (int fall = 0; fall < 300; ++fall) {
         SCOPED_TRACE("case " + std::to_string(fall));
         const int b = zahl(0, 9);
@@ -143,7 +140,7 @@ TEST(Dekoder, WholePassesMatchPixelByPixel) {
                     ASSERT_EQ(index[std::size_t(i)], std::uint8_t(einzeln.LetzterIndex))
                         << "piece " << stueck << " pixel " << i;
             }
-            ASSERT_TRUE(gleich(schnell, einzeln)) << "piece " << stueck;
+            ASSERT_TRUE(dekodierfaelle::GleicherStand(schnell, einzeln)) << "piece " << stueck;
         }
     }
 }
@@ -195,11 +192,7 @@ TEST(Dekoder, APassSplitAtAnyCodeGoesOnAsTheWholePass) {
             geteilt.VorCode(bis, summe(0, bis));
             ganz.Zuruecksetzen();
             for (std::int64_t i = 0; i < soll.pixel + summe(0, von).pixel; ++i) ganz.NaechsteFarbe();
-            ASSERT_EQ(geteilt.LesePos, ganz.LesePos);
-            ASSERT_EQ(geteilt.BitSpeicher, ganz.BitSpeicher);
-            ASSERT_EQ(geteilt.BitZahl, ganz.BitZahl);
-            ASSERT_EQ(geteilt.LetzterIndex, ganz.LetzterIndex);
-            ASSERT_EQ(geteilt.RestLauf, ganz.RestLauf);
+            ASSERT_TRUE(dekodierfaelle::GleicherStand(geteilt, ganz)) << "before code " << bis;
             const int n = zahl(0, 300);
             std::vector<std::uint8_t> index(static_cast<std::size_t>(n));
             geteilt.IndizesSchreiben(index.data(), n);
@@ -239,6 +232,33 @@ TEST(BildDekodieren, DrawsPaletteAndPlainPicturesInto24Bit) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(bild.Pixel(x, 0), ColorWordToColor(worte[x]));
 }
 
+// Pictures large enough to be drawn in parts, with and without row padding, also from
+// streams that end early or hold only runs after the first literal: every pixel as
+// NaechsteFarbe gives it, and the decoder left as that pass leaves it.
+TEST(BildDekodieren, LargePicturesMatchPixelByPixel) {
+    using namespace dekodierfaelle;
+    std::mt19937 zufall(5);
+    auto d = std::make_unique<BildDaten>();
+    Dekoder dekoder(*d);
+    Bitmap bild;
+    for (const Fall& f :
+         {Fall{20, 6, 777, 100, kZufall}, Fall{9, 4, 2048, 100, kZufall}, Fall{20, 6, 777, 100, kKurz},
+          Fall{200, 8, 3000, 400, kKurz}, Fall{200, 8, 1001, 300, kKurz}, Fall{9, 4, 2048, 100, kNurLaeufe},
+          Fall{9, 4, 1001, 100, kNurLaeufe}}) {
+        SCOPED_TRACE(f.Name());
+        Fuellen(*d, f, zufall);
+        BildDekodieren(*d, dekoder, bild);
+        ASSERT_EQ(bild.Width(), f.dX);
+        ASSERT_EQ(bild.Height(), f.dY);
+        Dekoder einzeln(*d);
+        einzeln.Zuruecksetzen();
+        for (int y = 0; y < f.dY; ++y)
+            for (int x = 0; x < f.dX; ++x)
+                ASSERT_EQ(bild.Pixel(x, y), einzeln.NaechsteFarbe()) << x << ":" << y;
+        EXPECT_TRUE(GleicherStand(dekoder, einzeln));
+    }
+}
+
 TEST(BildDekodieren, AfterAPictureWithoutWidth) {
     // Found by fuzzing: a 0 x 2 picture, a 4 x 2 one and a 0 x 2 one again, drawn into the same bitmap.
     auto d = std::make_unique<BildDaten>();
@@ -268,6 +288,16 @@ TEST(BildDekodieren, PlainPixelsBeyondTheStoredWordsAreBlack) {
     EXPECT_EQ(bild.Pixel(0, 1), ColorWordToColor(0xFFFF));
     EXPECT_EQ(bild.Pixel(1, 1), 0u);
     EXPECT_EQ(bild.Pixel(2, 1), 0u);
+
+    // Large enough to be drawn in stretches side by side; rows with padding, the stored words
+    // ending amid a row.
+    std::mt19937 zufall(3);
+    dekodierfaelle::PlainFuellen(*d, 701, 150, 80000, zufall);
+    BildDekodieren(*d, k, bild);
+    for (std::int32_t i = 0; i < 701 * 150; ++i)
+        ASSERT_EQ(bild.Pixel(i % 701, i / 701),
+                  i < 80000 ? ColorWordToColor(d->WortPuffer[std::size_t(i)]) : 0u)
+            << i;
 }
 
 TEST(BildDekodieren, RefusesPicturesTooLargeToDraw) {

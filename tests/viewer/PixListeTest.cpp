@@ -7,6 +7,7 @@
 #include <random>
 
 #include "Beispiele.h"
+#include "Dekodierfaelle.h"
 #include "QuelleLeser.h"
 
 namespace {
@@ -79,6 +80,20 @@ TEST(PixListe, PlainWordsBeyondThoseStoredAreZeroAndNotHollow) {
                 ::testing::ElementsAre("0:0 = H", "1:0 = H", "2:0 = H", "0:1 = H", "1:1 = 0", "2:1 = 0"));
     EXPECT_EQ(u.liste->Eintrag(5).Farbe, 0);
     EXPECT_EQ(u.liste->Eintrag(5).Art, 0);
+
+    // Large enough to be listed in stretches side by side, the stored words ending amid a row.
+    std::mt19937 zufall(3);
+    dekodierfaelle::PlainFuellen(*u.daten, 701, 150, 80000, zufall);
+    ASSERT_EQ(u.liste->PixListAufbauen(*u.daten, u.dekoder), 701 * 150);
+    for (std::int32_t i = 0; i < 701 * 150; ++i) {
+        const PixEintrag& e = u.liste->Eintrag(i);
+        const std::uint16_t w = i < 80000 ? u.daten->WortPuffer[std::size_t(i)] : 0;
+        ASSERT_EQ(e.Farbe, w) << i;
+        ASSERT_EQ(e.X, i % 701) << i;
+        ASSERT_EQ(e.Y, i / 701) << i;
+        ASSERT_EQ(e.PalIndex, 0) << i;
+        ASSERT_EQ(e.Art, w == 0x1234 ? 2 : 0) << i;
+    }
 }
 
 TEST(PixListe, EmptyAndOversizedPictures) {
@@ -108,32 +123,15 @@ TEST(PixListe, EmptyAndOversizedPictures) {
 TEST(PixListe, EveryEntryMatchesThePixelByPixelDecoding) {
     Umgebung u;
     std::mt19937 zufall(7);
-    enum Strom { kZufall, kKurz, kNurLaeufe };
-    struct Fall {
-        int k, b, dX, dY;
-        Strom strom;
-    };
-    for (const auto& [k, b, dX, dY, strom] :
+    using namespace dekodierfaelle;
+    for (const Fall& f :
          {Fall{20, 5, 5000, 3, kZufall}, Fall{3, 2, 1, 9, kZufall}, Fall{200, 8, 4097, 2, kZufall},
           Fall{9, 4, 2048, 1024, kZufall}, Fall{20, 6, 777, 100, kZufall}, Fall{20, 6, 777, 100, kKurz},
           Fall{200, 8, 3000, 400, kKurz}, Fall{9, 4, 2048, 100, kNurLaeufe}}) {
-        SCOPED_TRACE(std::to_string(dX) + " x " + std::to_string(dY) + ", " + std::to_string(b) + " bits");
+        SCOPED_TRACE(f.Name());
         BildDaten& d = *u.daten;
-        d.FormatID = std::uint16_t(b << 8 | k);
-        d.FarbAnzahl = k;
-        d.CodeBits = b;
-        d.CodeMaske = (1 << b) - 1;
-        d.dX = std::uint16_t(dX);
-        d.dY = std::uint16_t(dY);
-        for (TColor& c : d.FarbTabelle) c = ColorWordToColor(ColorWord(zufall()));
-        d.hollow = ColorToColorWord(d.FarbTabelle[1]);
-        // Enough words for every pixel even if no code were a run, or a thirtieth of that.
-        d.WorteGelesen = std::min<std::int32_t>(BildDaten::kWortPufferGroesse, (dX * dY * b + 15) / 16);
-        if (strom == kKurz) d.WorteGelesen /= 30;
-        for (std::int32_t i = 0; i < d.WorteGelesen; ++i)
-            d.WortPuffer[std::size_t(i)] = strom == kNurLaeufe ? 0xAAAA : std::uint16_t(zufall());
-        if (strom == kNurLaeufe) d.WortPuffer[0] = 0xAAA3;  // index 3, then runs of 2 pixels
-
+        Fuellen(d, f, zufall);
+        const int dX = f.dX, dY = f.dY;
         ASSERT_EQ(u.liste->PixListAufbauen(d, u.dekoder), dX * dY);
         Dekoder einzeln(d);
         einzeln.Zuruecksetzen();
@@ -146,11 +144,7 @@ TEST(PixListe, EveryEntryMatchesThePixelByPixelDecoding) {
             ASSERT_EQ(e.PalIndex, std::uint8_t(einzeln.LetzterIndex)) << n;
             ASSERT_EQ(e.Art, w == d.hollow ? 3 : 1) << n;
         }
-        EXPECT_EQ(u.dekoder.LesePos, einzeln.LesePos);
-        EXPECT_EQ(u.dekoder.BitSpeicher, einzeln.BitSpeicher);
-        EXPECT_EQ(u.dekoder.BitZahl, einzeln.BitZahl);
-        EXPECT_EQ(u.dekoder.LetzterIndex, einzeln.LetzterIndex);
-        EXPECT_EQ(u.dekoder.RestLauf, einzeln.RestLauf);
+        EXPECT_TRUE(GleicherStand(u.dekoder, einzeln));
     }
 }
 

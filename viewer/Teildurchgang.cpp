@@ -1,0 +1,148 @@
+#include "Teildurchgang.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <thread>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+namespace {
+
+constexpr int kThreads = 4;  // more gain little: the memory the pixels go to is the limit
+
+// The processors this thread may run on: more threads than these would wait for each other.
+int Prozessoren() {
+#if defined(__linux__)
+    cpu_set_t menge;
+    if (sched_getaffinity(0, sizeof menge, &menge) == 0) return CPU_COUNT(&menge);
+#endif
+    return int(std::thread::hardware_concurrency());
+}
+
+// Waits until `a` is no longer `alt`, first briefly without sleeping: the others' steps
+// take microseconds, less than waking a sleeping thread.
+void Warten(const std::atomic<int>& a, int alt) {
+    for (int i = 0; i < 1024; ++i) {
+        if (a.load(std::memory_order_acquire) != alt) return;
+#if defined(__SSE2__)
+        _mm_pause();
+#endif
+    }
+    a.wait(alt, std::memory_order_acquire);
+}
+
+// The codes before a part: `a`'s, then `b`'s.
+Dekoder::CodeSumme Dazu(const Dekoder::CodeSumme& a, const Dekoder::CodeSumme& b) {
+    return {a.pixel + b.pixel, b.letzterIndex >= 0 ? b.letzterIndex : a.letzterIndex, a.lauf || b.lauf};
+}
+
+// Parts of a fixed number of codes, taken by the threads in turn: a part's codes are
+// counted, then, once the sum of the codes before it is known, its pixels are decoded.
+// Each part hands on the sum of the codes up to its end.
+struct Teile {
+    static constexpr std::uint64_t kCodes = 16384;  // per part, at least
+    static constexpr int kHoechstens = 256;
+    std::uint64_t codes, proTeil;
+    int zahl;
+    std::atomic<int> naechster{0};                          // the next part to take
+    std::atomic<bool> genug{false};                         // the parts up to pixel n are taken
+    std::array<Dekoder::CodeSumme, kHoechstens + 1> davor;  // the codes before each part
+    std::array<std::atomic<int>, kHoechstens + 1> bekannt;  // davor is set
+    explicit Teile(std::uint64_t c) : codes(c) {
+        proTeil = std::max(kCodes, (codes + kHoechstens - 1) / kHoechstens);
+        zahl = int((codes + proTeil - 1) / proTeil);
+        for (auto& b : bekannt) b.store(0, std::memory_order_relaxed);
+        davor[0] = {};
+        bekannt[0].store(1, std::memory_order_relaxed);
+    }
+};
+
+// `arbeit` on `threads` threads at once, this one among them, or on as many as can be started.
+void Gemeinsam(int threads, const std::function<void()>& arbeit) {
+    std::array<std::thread, kThreads> helfer;
+    int gestartet = 1;
+    for (; gestartet < std::min(threads, kThreads); ++gestartet) {
+        try {
+            helfer[std::size_t(gestartet)] = std::thread(arbeit);
+        } catch (const std::exception&) {  // no thread (std::system_error) or no memory for it
+            break;                         // the work is shared among those there are
+        }
+    }
+    arbeit();
+    for (int i = 1; i < gestartet; ++i) helfer[std::size_t(i)].join();
+}
+
+}  // namespace
+
+bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n,
+                        const Abschnitt& abschnitt) {
+    const int threads = std::min(Prozessoren(), kThreads);
+    // The n-th pixel comes from one of the first n codes at the latest.
+    const std::uint64_t codes = std::min<std::uint64_t>(dekoder.GespeicherteCodes(), std::uint64_t(n));
+    if (codes == 0 || threads < 2) return false;
+    const auto teile = std::make_unique<Teile>(codes);
+    Teile& t = *teile;
+    struct Stand {
+        std::size_t LesePos;
+        std::uint32_t BitSpeicher;
+        std::int32_t BitZahl, LetzterIndex, RestLauf;
+    } ende{};              // the state after pixel n, as the whole pass leaves it
+    bool beendet = false;  // a part reached pixel n
+    const auto arbeiten = [&]() noexcept {
+        Dekoder d(daten);
+        while (!t.genug.load(std::memory_order_relaxed)) {
+            const int i = t.naechster.fetch_add(1, std::memory_order_relaxed);
+            if (i >= t.zahl) break;
+            const std::uint64_t von = std::uint64_t(i) * t.proTeil, bis = std::min(t.codes, von + t.proTeil);
+            const Dekoder::CodeSumme summe = d.CodesZaehlen(von, bis);
+            Warten(t.bekannt[std::size_t(i)], 0);
+            const Dekoder::CodeSumme vorher = t.davor[std::size_t(i)];
+            t.davor[std::size_t(i) + 1] = Dazu(vorher, summe);
+            t.bekannt[std::size_t(i) + 1].store(1, std::memory_order_release);
+            t.bekannt[std::size_t(i) + 1].notify_all();
+            if (vorher.pixel >= n) break;
+            d.VorCode(von, vorher);
+            abschnitt(d, vorher.pixel, std::min(summe.pixel, n - vorher.pixel));
+            if (vorher.pixel + summe.pixel >= n) {
+                ende = {d.LesePos, d.BitSpeicher, d.BitZahl, d.LetzterIndex, d.RestLauf};
+                beendet = true;
+                t.genug.store(true, std::memory_order_relaxed);
+            }
+        }
+    };
+    Gemeinsam(threads, arbeiten);
+    if (beendet) {
+        dekoder.LesePos = ende.LesePos;
+        dekoder.BitSpeicher = ende.BitSpeicher;
+        dekoder.BitZahl = ende.BitZahl;
+        dekoder.LetzterIndex = ende.LetzterIndex;
+        dekoder.RestLauf = ende.RestLauf;
+    } else {
+        // The stored codes give fewer than n pixels: the rest from the words beyond them,
+        // which read as 0.
+        const Dekoder::CodeSumme& alle = t.davor[std::size_t(t.zahl)];
+        dekoder.VorCode(t.codes, alle);
+        abschnitt(dekoder, alle.pixel, n - alle.pixel);
+    }
+    return true;
+}
+
+bool NebeneinanderSchreiben(std::int64_t n,
+                            const std::function<void(std::int64_t von, std::int64_t m)>& stueck) {
+    const int threads = std::min(Prozessoren(), kThreads);
+    if (threads < 2) return false;
+    constexpr std::int64_t kPixel = 65536;  // per stretch
+    std::atomic<std::int64_t> naechstes{0};
+    Gemeinsam(threads, [&]() noexcept {
+        for (std::int64_t von; (von = naechstes.fetch_add(kPixel, std::memory_order_relaxed)) < n;)
+            stueck(von, std::min(kPixel, n - von));
+    });
+    return true;
+}

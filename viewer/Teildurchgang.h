@@ -1,0 +1,28 @@
+// A pass over the pixels in parts that several threads write at once. For palette-coded
+// pixel data the parts are stretches of the code stream. Codes have a fixed width, so each part's codes can
+// be counted on their own; once the sums of the parts before it are known, a part's pixels are decoded from
+// where they start.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "BildDaten.h"
+#include "Dekoder.h"
+
+// The pixels [von, von + m) of a pass, from a decoder that stands before pixel `von`.
+using Abschnitt = std::function<void(Dekoder& dekoder, std::int64_t von, std::int64_t m)>;
+
+// From this many pixels a pass is worth splitting.
+inline constexpr std::int64_t kTeildurchgangAb = 65536;
+
+// The first n pixels of the pass from the reset, handed to `abschnitt` part by part, the parts
+// on up to four threads at once; `dekoder` is left as the whole pass leaves it. False, and
+// nothing done, where there is no second processor or the stream cannot be split.
+bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n, const Abschnitt& abschnitt);
+
+// Pixels that depend on nothing before them (plain pictures): `stueck(von, m)` for stretches
+// covering [0, n), on up to four threads at once. False, and nothing done, where there is no
+// second processor.
+bool NebeneinanderSchreiben(std::int64_t n,
+                            const std::function<void(std::int64_t von, std::int64_t m)>& stueck);
