@@ -9,8 +9,9 @@
 
 namespace {
 // Drawing and listing a huge picture is slow, not interesting: beyond this the
-// decoder alone runs over the first pixels.
-constexpr std::int64_t kFuzzPixel = 1 << 16;
+// decoder alone runs over the first pixels. Up to it, pictures are also large enough
+// to be drawn and listed in parts.
+constexpr std::int64_t kFuzzPixel = 1 << 17;
 
 void Pruefen(bool gut) {
     if (!gut) std::abort();
