@@ -26,18 +26,6 @@ int Prozessoren() {
     return int(std::thread::hardware_concurrency());
 }
 
-// Waits until `a` is no longer `alt`, first briefly without sleeping: the others' steps
-// take microseconds, less than waking a sleeping thread.
-void Warten(const std::atomic<int>& a, int alt) {
-    for (int i = 0; i < 1024; ++i) {
-        if (a.load(std::memory_order_acquire) != alt) return;
-#if defined(__SSE2__)
-        _mm_pause();
-#endif
-    }
-    a.wait(alt, std::memory_order_acquire);
-}
-
 // The codes before a part: `a`'s, then `b`'s.
 Dekoder::CodeSumme Dazu(const Dekoder::CodeSumme& a, const Dekoder::CodeSumme& b) {
     return {a.pixel + b.pixel, b.letzterIndex >= 0 ? b.letzterIndex : a.letzterIndex, a.lauf || b.lauf};
@@ -45,22 +33,55 @@ Dekoder::CodeSumme Dazu(const Dekoder::CodeSumme& a, const Dekoder::CodeSumme& b
 
 // Parts of a fixed number of codes, taken by the threads in turn: a part's codes are
 // counted, then, once the sum of the codes before it is known, its pixels are decoded.
-// Each part hands on the sum of the codes up to its end.
+// Each part makes known the sum of the codes up to its end.
 struct Teile {
     static constexpr std::uint64_t kCodes = 16384;  // per part, at least
     static constexpr int kHoechstens = 256;
+    static constexpr int kLeer = 0, kSchreibend = 1, kBekannt = 2;
     std::uint64_t codes, proTeil;
     int zahl;
     std::atomic<int> naechster{0};                          // the next part to take
     std::atomic<bool> genug{false};                         // the parts up to pixel n are taken
     std::array<Dekoder::CodeSumme, kHoechstens + 1> davor;  // the codes before each part
-    std::array<std::atomic<int>, kHoechstens + 1> bekannt;  // davor is set
+    std::array<std::atomic<int>, kHoechstens + 1> stand;    // of davor: kLeer, kSchreibend, kBekannt
     explicit Teile(std::uint64_t c) : codes(c) {
         proTeil = std::max(kCodes, (codes + kHoechstens - 1) / kHoechstens);
         zahl = int((codes + proTeil - 1) / proTeil);
-        for (auto& b : bekannt) b.store(0, std::memory_order_relaxed);
+        for (auto& b : stand) b.store(kLeer, std::memory_order_relaxed);
         davor[0] = {};
-        bekannt[0].store(1, std::memory_order_relaxed);
+        stand[0].store(kBekannt, std::memory_order_relaxed);
+    }
+    Dekoder::CodeSumme Zaehlen(Dekoder& d, int i) const {
+        const std::uint64_t von = std::uint64_t(i) * proTeil;
+        return d.CodesZaehlen(von, std::min(codes, von + proTeil));
+    }
+    // The first to know it writes it; the others know the same.
+    void Bekanntgeben(int i, const Dekoder::CodeSumme& summe) {
+        int leer = kLeer;
+        if (stand[std::size_t(i)].compare_exchange_strong(leer, kSchreibend, std::memory_order_acquire)) {
+            davor[std::size_t(i)] = summe;
+            stand[std::size_t(i)].store(kBekannt, std::memory_order_release);
+        }
+    }
+    // The codes before part i. Another thread counting the part before may be slow or not
+    // running at all: after a short wait this one counts the parts since the last known sum
+    // itself, which takes a fraction of decoding one.
+    Dekoder::CodeSumme Davor(Dekoder& d, int i, int geduld) {
+        for (int w = 0; w < geduld; ++w) {
+            if (stand[std::size_t(i)].load(std::memory_order_acquire) == kBekannt)
+                return davor[std::size_t(i)];
+#if defined(__SSE2__)
+            _mm_pause();
+#endif
+        }
+        int j = i;
+        while (stand[std::size_t(j)].load(std::memory_order_acquire) != kBekannt) --j;  // part 0's is known
+        Dekoder::CodeSumme summe = davor[std::size_t(j)];
+        for (; j < i; ++j) {
+            summe = Dazu(summe, Zaehlen(d, j));
+            Bekanntgeben(j + 1, summe);
+        }
+        return summe;
     }
 };
 
@@ -81,8 +102,8 @@ void Gemeinsam(int threads, const std::function<void()>& arbeit) {
 
 }  // namespace
 
-bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n,
-                        const Abschnitt& abschnitt) {
+bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n, const Abschnitt& abschnitt,
+                        int geduld) {
     const int threads = std::min(Prozessoren(), kThreads);
     // The n-th pixel comes from one of the first n codes at the latest.
     const std::uint64_t codes = std::min<std::uint64_t>(dekoder.GespeicherteCodes(), std::uint64_t(n));
@@ -100,15 +121,10 @@ bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n
         while (!t.genug.load(std::memory_order_relaxed)) {
             const int i = t.naechster.fetch_add(1, std::memory_order_relaxed);
             if (i >= t.zahl) break;
-            const std::uint64_t von = std::uint64_t(i) * t.proTeil, bis = std::min(t.codes, von + t.proTeil);
-            const Dekoder::CodeSumme summe = d.CodesZaehlen(von, bis);
-            Warten(t.bekannt[std::size_t(i)], 0);
-            const Dekoder::CodeSumme vorher = t.davor[std::size_t(i)];
-            t.davor[std::size_t(i) + 1] = Dazu(vorher, summe);
-            t.bekannt[std::size_t(i) + 1].store(1, std::memory_order_release);
-            t.bekannt[std::size_t(i) + 1].notify_all();
+            const Dekoder::CodeSumme summe = t.Zaehlen(d, i), vorher = t.Davor(d, i, geduld);
+            t.Bekanntgeben(i + 1, Dazu(vorher, summe));
             if (vorher.pixel >= n) break;
-            d.VorCode(von, vorher);
+            d.VorCode(std::uint64_t(i) * t.proTeil, vorher);
             abschnitt(d, vorher.pixel, std::min(summe.pixel, n - vorher.pixel));
             if (vorher.pixel + summe.pixel >= n) {
                 ende = {d.LesePos, d.BitSpeicher, d.BitZahl, d.LetzterIndex, d.RestLauf};

@@ -16,10 +16,15 @@ using Abschnitt = std::function<void(Dekoder& dekoder, std::int64_t von, std::in
 // From this many pixels a pass is worth splitting.
 inline constexpr std::int64_t kTeildurchgangAb = 65536;
 
+// How long a thread waits for the sum of the codes before its part (in pause steps) before it
+// counts them itself.
+inline constexpr int kGeduld = 256;
+
 // The first n pixels of the pass from the reset, handed to `abschnitt` part by part, the parts
 // on up to four threads at once; `dekoder` is left as the whole pass leaves it. False, and
 // nothing done, where there is no second processor or the stream cannot be split.
-bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n, const Abschnitt& abschnitt);
+bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n, const Abschnitt& abschnitt,
+                        int geduld = kGeduld);
 
 // Pixels that depend on nothing before them (plain pictures): `stueck(von, m)` for stretches
 // covering [0, n), on up to four threads at once. False, and nothing done, where there is no

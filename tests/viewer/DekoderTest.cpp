@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <random>
 
 #include "Beispiele.h"
 #include "Dekodierfaelle.h"
 #include "QuelleLeser.h"
+#include "Teildurchgang.h"
 #include "TestQuelle.h"
 
 namespace {
@@ -209,6 +211,41 @@ TEST(Dekoder, APassSplitAtAnyCodeGoesOnAsTheWholePass) {
         d->CodeMaske = maske;
         EXPECT_EQ(Dekoder(*d).GespeicherteCodes(), 0u) << b << " bits";
     }
+}
+
+// The split pass hands on every pixel once, as the whole pass gives it, whether the threads
+// wait for the sums of the parts before theirs or count them themselves.
+TEST(Teildurchgang, EveryPixelOnceAsTheWholePassGivesIt) {
+    using namespace dekodierfaelle;
+    std::mt19937 zufall(9);
+    auto d = std::make_unique<BildDaten>();
+    for (const Fall& f :
+         {Fall{9, 4, 2048, 100, kZufall}, Fall{200, 8, 3000, 400, kKurz}, Fall{9, 4, 2048, 100, kNurLaeufe}})
+        for (const int geduld : {0, kGeduld}) {
+            SCOPED_TRACE(f.Name() + ", waiting " + std::to_string(geduld));
+            Fuellen(*d, f, zufall);
+            const std::int64_t n = std::int64_t(f.dX) * f.dY;
+            std::vector<std::uint8_t> index(static_cast<std::size_t>(n));
+            std::vector<std::atomic<int>> mal(static_cast<std::size_t>(n));
+            Dekoder geteilt(*d);
+            geteilt.Zuruecksetzen();
+            const bool ja = InTeilenDekodieren(
+                *d, geteilt, n,
+                [&](Dekoder& k, std::int64_t von, std::int64_t m) {
+                    k.IndizesSchreiben(index.data() + von, int(m));
+                    for (std::int64_t i = von; i < von + m; ++i) ++mal[std::size_t(i)];
+                },
+                geduld);
+            if (!ja) GTEST_SKIP() << "one processor: the pass is not split";
+            Dekoder ganz(*d);
+            ganz.Zuruecksetzen();
+            for (std::int64_t i = 0; i < n; ++i) {
+                ganz.NaechsteFarbe();
+                ASSERT_EQ(mal[std::size_t(i)], 1) << i;
+                ASSERT_EQ(index[std::size_t(i)], std::uint8_t(ganz.LetzterIndex)) << i;
+            }
+            EXPECT_TRUE(GleicherStand(geteilt, ganz));
+        }
 }
 
 TEST(BildDekodieren, DrawsPaletteAndPlainPicturesInto24Bit) {
