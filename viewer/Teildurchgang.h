@@ -1,7 +1,7 @@
 // A pass over the pixels in parts that several threads write at once. For palette-coded
-// pixel data the parts are stretches of the code stream. Codes have a fixed width, so each part's codes can
-// be counted on their own; once the sums of the parts before it are known, a part's pixels are decoded from
-// where they start.
+// pixel data the parts are stretches of the code stream: codes have a fixed width, so each
+// part's codes can be counted on their own, and once the sum of the codes before a part is
+// known, its pixels are decoded from where they start.
 #pragma once
 
 #include <cstdint>
