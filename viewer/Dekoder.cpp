@@ -171,7 +171,7 @@ Dekoder::CodeSumme Dekoder::CodesZaehlen(std::uint64_t von, std::uint64_t bis) {
         const __m128i k = _mm_set1_epi8(char(p.k)), null = _mm_setzero_si128();
         __m128i mehr = null, laeufe = null;
         const std::uint64_t anfang = von;
-        for (; bis - von >= 16; von += 16) {
+        for (; bis - von >= 16 && von + 16 <= p.bytes; von += 16) {
             const __m128i ueber =
                 _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + von)), k);
             mehr = _mm_add_epi64(mehr, _mm_sad_epu8(ueber, null));

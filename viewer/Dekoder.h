@@ -64,7 +64,8 @@ class Dekoder {
         std::int32_t letzterIndex = -1;  // of the last literal; -1 when there is none
         bool lauf = false;               // a run code among them
     };
-    // What codes [von, bis) of the stored ones give; the state is left alone.
+    // What codes [von, bis) give, those beyond the stored words reading as 0; the state is left
+    // alone. Only for a stream that can be split.
     CodeSumme CodesZaehlen(std::uint64_t von, std::uint64_t bis);
     // The state a pass from the reset has just before `code`, from what the codes before
     // it give.

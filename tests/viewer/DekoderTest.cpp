@@ -165,10 +165,11 @@ TEST(Dekoder, APassSplitAtAnyCodeGoesOnAsTheWholePass) {
         const std::uint64_t codes = geteilt.GespeicherteCodes();
         ASSERT_EQ(codes, 16 * worte.size() / std::size_t(b));
 
-        // Every code's pixels, one by one from the reset.
+        // Every code's pixels, one by one from the reset, and of 40 codes beyond those stored,
+        // which read as 0.
         std::vector<int> code, pixel;
         ganz.Zuruecksetzen();
-        for (std::uint64_t j = 0; j < codes; ++j) {
+        for (std::uint64_t j = 0; j < codes + 40; ++j) {
             code.push_back(ganz.CodeLesen());
             pixel.push_back(code.back() > k ? code.back() - k + 1 : 1);
         }
@@ -184,7 +185,7 @@ TEST(Dekoder, APassSplitAtAnyCodeGoesOnAsTheWholePass) {
             return s;
         };
         for (int teil = 0; teil < 6; ++teil) {
-            const auto bis = std::uint64_t(zahl(0, int(codes)));
+            const auto bis = std::uint64_t(zahl(0, int(codes) + (teil == 0 ? 40 : 0)));
             const auto von = std::uint64_t(zahl(0, int(bis)));
             const Dekoder::CodeSumme soll = summe(von, bis), ist = geteilt.CodesZaehlen(von, bis);
             ASSERT_EQ(ist.pixel, soll.pixel) << von << " to " << bis;
@@ -219,8 +220,9 @@ TEST(Teildurchgang, EveryPixelOnceAsTheWholePassGivesIt) {
     using namespace dekodierfaelle;
     std::mt19937 zufall(9);
     auto d = std::make_unique<BildDaten>();
-    for (const Fall& f :
-         {Fall{9, 4, 2048, 100, kZufall}, Fall{200, 8, 3000, 400, kKurz}, Fall{9, 4, 2048, 100, kNurLaeufe}})
+    // The last with a mask narrower than its codes.
+    for (const Fall& f : {Fall{9, 4, 2048, 100, kZufall}, Fall{200, 8, 3000, 400, kKurz},
+                          Fall{9, 4, 2048, 100, kNurLaeufe}, Fall{20, 6, 2048, 100, kZufall, 0x2D}})
         for (const int geduld : {0, kGeduld}) {
             SCOPED_TRACE(f.Name() + ", waiting " + std::to_string(geduld));
             Fuellen(*d, f, zufall);

@@ -25,6 +25,7 @@ enum Strom {
 struct Fall {
     int k, b, dX, dY;
     Strom strom;
+    int maske = -1;  // the code mask; -1: b bits
     std::string Name() const {
         return std::to_string(dX) + " x " + std::to_string(dY) + ", " + std::to_string(b) + " bits, stream " +
                std::to_string(int(strom));
@@ -36,7 +37,7 @@ inline void Fuellen(BildDaten& d, const Fall& f, std::mt19937& zufall) {
     d.FormatID = std::uint16_t(f.b << 8 | f.k);
     d.FarbAnzahl = f.k;
     d.CodeBits = f.b;
-    d.CodeMaske = (1 << f.b) - 1;
+    d.CodeMaske = f.maske < 0 ? (1 << f.b) - 1 : f.maske;
     d.dX = std::uint16_t(f.dX);
     d.dY = std::uint16_t(f.dY);
     for (TColor& c : d.FarbTabelle) c = ColorWordToColor(ColorWord(zufall()));
