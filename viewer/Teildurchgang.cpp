@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kThreads = 4;  // more gain little: the memory the pixels go to is the limit
+constexpr int kThreads = 6;  // more gain little here: the memory the pixels go to is the limit
 
 // The processors this thread may run on: more threads than these would wait for each other.
 int Prozessoren() {

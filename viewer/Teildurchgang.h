@@ -21,13 +21,13 @@ inline constexpr std::int64_t kTeildurchgangAb = 65536;
 inline constexpr int kGeduld = 256;
 
 // The first n pixels of the pass from the reset, handed to `abschnitt` part by part, the parts
-// on up to four threads at once; `dekoder` is left as the whole pass leaves it. False, and
+// on up to six threads at once; `dekoder` is left as the whole pass leaves it. False, and
 // nothing done, where there is no second processor or the stream cannot be split.
 bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n, const Abschnitt& abschnitt,
                         int geduld = kGeduld);
 
 // Pixels that depend on nothing before them (plain pictures): `stueck(von, m)` for stretches
-// covering [0, n), on up to four threads at once. False, and nothing done, where there is no
+// covering [0, n), on up to six threads at once. False, and nothing done, where there is no
 // second processor.
 bool NebeneinanderSchreiben(std::int64_t n,
                             const std::function<void(std::int64_t von, std::int64_t m)>& stueck);
