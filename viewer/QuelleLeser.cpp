@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -13,6 +12,32 @@
 #include "ZeilenMuster.h"
 
 namespace {
+
+// The colours of a plain picture's words, in the order they first appear, up to 255; the
+// word 0 always counts as known. A loop of its own over plain locals: it runs over every
+// word until the 255th colour is found, a third of a photo or all of a picture with fewer.
+class FarbSammler {
+  public:
+    FarbSammler() { bekannt_[0] = 1; }
+    void Sammeln(const std::uint16_t* worte, std::int32_t n, TColor* tabelle) {
+        std::int32_t zahl = zahl_;
+        for (std::int32_t j = 0; j < n && zahl < 255; ++j) {
+            const std::uint16_t w = worte[j];
+            std::uint64_t& bits = bekannt_[w >> 6];
+            const std::uint64_t bit = std::uint64_t(1) << (w & 63);
+            if (!(bits & bit)) [[unlikely]] {
+                bits |= bit;
+                tabelle[zahl++] = ColorWordToColor(w);
+            }
+        }
+        zahl_ = zahl;
+    }
+    std::int32_t Zahl() const { return zahl_; }
+
+  private:
+    std::uint64_t bekannt_[65536 / 64] = {};
+    std::int32_t zahl_ = 0;
+};
 
 enum Klasse : std::uint8_t { kSonst, kLeer, kZiffer, kHexBuchstabe, kX, kTrenner };
 
@@ -340,21 +365,10 @@ class Leser {
         const std::int64_t grenze = std::min(2 * d.PixelZahl(), kWortGrenze);
         std::int32_t gespeichert = 0;
         const bool plain = d.FormatID == 0;
-        int gesammelt = 0;
-        std::bitset<65536> bekannt;  // words of the colours collected; 0 always counts as known
-        bekannt[0] = true;
-        // The colours of a plain picture, in the order they first appear.
-        const auto sammeln = [&](std::uint16_t w) {
-            if (plain && gesammelt < 255 && !bekannt[w]) {
-                bekannt[w] = true;
-                d.FarbTabelle[std::size_t(gesammelt++)] = ColorWordToColor(w);
-            }
-        };
-        // The colours of the words stored from `von` to `bis`, while fewer than 255 are collected.
+        FarbSammler sammler;
+        // The colours of the words stored from `von` to `bis`.
         const auto gespeicherteSammeln = [&](std::int32_t von, std::int32_t bis) {
-            if (plain)
-                for (std::int32_t j = von; j < bis && gesammelt < 255; ++j)
-                    sammeln(d.WortPuffer[std::size_t(j)]);
+            if (plain) sammler.Sammeln(d.WortPuffer.data() + von, bis - von, d.FarbTabelle.data());
         };
         // A whole line's numbers, when they all fit below the word limit.
         std::uint16_t worte[kMaxZeilenWorte];
@@ -422,10 +436,10 @@ class Leser {
                 gespeichert = bis;
                 break;
             }
-            sammeln(w);
+            gespeicherteSammeln(gespeichert - 1, gespeichert);
         }
         d.WorteGelesen = gespeichert;
-        if (plain) d.Palettenlaenge = std::uint16_t(gesammelt);
+        if (plain) d.Palettenlaenge = std::uint16_t(sammler.Zahl());
         return amEnde;
     }
 
