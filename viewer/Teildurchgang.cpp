@@ -141,11 +141,26 @@ bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n
         dekoder.LetzterIndex = ende.LetzterIndex;
         dekoder.RestLauf = ende.RestLauf;
     } else {
-        // The stored codes give fewer than n pixels: the rest from the words beyond them,
-        // which read as 0.
+        // The stored codes give fewer than n pixels: the rest come from the words beyond them,
+        // which read as 0. A code gives at most 256 pixels, so after 257 more the pass stands
+        // among codes wholly beyond the stored words: literals of index 0, one pixel each,
+        // which are written in stretches side by side.
         const Dekoder::CodeSumme& alle = t.davor[std::size_t(t.zahl)];
         dekoder.VorCode(t.codes, alle);
-        abschnitt(dekoder, alle.pixel, n - alle.pixel);
+        const std::int64_t erst = std::min<std::int64_t>(n - alle.pixel, 257), null = alle.pixel + erst;
+        abschnitt(dekoder, alle.pixel, erst);
+        if (null < n) {
+            const std::uint64_t code = (8 * std::uint64_t(dekoder.LesePos) - std::uint64_t(dekoder.BitZahl)) /
+                                       std::uint64_t(daten.CodeBits);
+            const Dekoder::CodeSumme davor{0, 0, dekoder.RestLauf != 0};
+            const bool geteilt = NebeneinanderSchreiben(n - null, [&](std::int64_t von, std::int64_t m) {
+                Dekoder d(daten);
+                d.VorCode(code + std::uint64_t(von), davor);
+                abschnitt(d, null + von, m);
+            });
+            if (!geteilt) abschnitt(dekoder, null, n - null);
+            dekoder.VorCode(code + std::uint64_t(n - null), davor);
+        }
     }
     return true;
 }
