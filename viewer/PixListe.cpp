@@ -178,7 +178,7 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
         const auto abschnitt = [&](Dekoder& d, std::int64_t von, std::int64_t m) {
             AbschnittEintragen(d, *eintraeger, e, daten.dX, std::int32_t(von), std::int32_t(m));
 #if defined(__SSE2__)
-            _mm_sfence();  // the streamed entries are seen by the thread that waits for this one
+            _mm_sfence();  // the streamed entries are seen by the thread that joins this one
 #endif
         };
         if (n < kTeildurchgangAb || !InTeilenDekodieren(daten, dekoder, n, abschnitt))
@@ -201,7 +201,7 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
                 i += l;
             }
 #if defined(__SSE2__)
-            _mm_sfence();
+            _mm_sfence();  // as above
 #endif
         };
         if (n < kTeildurchgangAb || !NebeneinanderSchreiben(n, stueck)) stueck(0, n);
