@@ -71,6 +71,15 @@ class Dekoder {
     // it give.
     void VorCode(std::uint64_t code, const CodeSumme& davor);
 
+    // The state of another decoder of the same picture data.
+    void StandUebernehmen(const Dekoder& d) {
+        LesePos = d.LesePos;
+        BitSpeicher = d.BitSpeicher;
+        BitZahl = d.BitZahl;
+        LetzterIndex = d.LetzterIndex;
+        RestLauf = d.RestLauf;
+    }
+
     std::size_t LesePos = 0;  // the next byte of the stream (low byte of word 0 first)
     std::uint32_t BitSpeicher = 0;
     std::int32_t BitZahl = 0;

@@ -110,11 +110,7 @@ bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n
     if (codes == 0 || threads < 2) return false;
     const auto teile = std::make_unique<Teile>(codes);
     Teile& t = *teile;
-    struct Stand {
-        std::size_t LesePos;
-        std::uint32_t BitSpeicher;
-        std::int32_t BitZahl, LetzterIndex, RestLauf;
-    } ende{};              // the state after pixel n, as the whole pass leaves it
+    Dekoder ende(daten);   // the state after pixel n, as the whole pass leaves it
     bool beendet = false;  // a part reached pixel n
     const auto arbeiten = [&]() noexcept {
         Dekoder d(daten);
@@ -127,7 +123,7 @@ bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n
             d.VorCode(std::uint64_t(i) * t.proTeil, vorher);
             abschnitt(d, vorher.pixel, std::min(summe.pixel, n - vorher.pixel));
             if (vorher.pixel + summe.pixel >= n) {
-                ende = {d.LesePos, d.BitSpeicher, d.BitZahl, d.LetzterIndex, d.RestLauf};
+                ende.StandUebernehmen(d);
                 beendet = true;
                 t.genug.store(true, std::memory_order_relaxed);
             }
@@ -135,11 +131,7 @@ bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n
     };
     Gemeinsam(threads, arbeiten);
     if (beendet) {
-        dekoder.LesePos = ende.LesePos;
-        dekoder.BitSpeicher = ende.BitSpeicher;
-        dekoder.BitZahl = ende.BitZahl;
-        dekoder.LetzterIndex = ende.LetzterIndex;
-        dekoder.RestLauf = ende.RestLauf;
+        dekoder.StandUebernehmen(ende);
     } else {
         // The stored codes give fewer than n pixels: the rest come from the words beyond them,
         // which read as 0. A code gives at most 256 pixels, so after 257 more the pass stands
