@@ -226,11 +226,9 @@ void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel) {
         // A stretch of pixels writes only its own bytes, so stretches may be written at once.
         const auto abschnitt = [&](Dekoder& d, std::int64_t von, std::int64_t m) {
             if (lueckenlos) return ZeileSchreiben(d, daten, *muster, ziel.ScanLine(0) + 3 * von, int(m));
-            for (std::int64_t i = von; i < von + m;) {
-                const auto x = int(i % breite), l = int(std::min<std::int64_t>(breite - x, von + m - i));
-                ZeileSchreiben(d, daten, *muster, ziel.ScanLine(int(i / breite)) + 3 * x, l);
-                i += l;
-            }
+            InZeilen(von, m, breite, [&](int y, int x, std::int64_t, int l) {
+                ZeileSchreiben(d, daten, *muster, ziel.ScanLine(y) + 3 * x, l);
+            });
         };
         const std::int64_t n = daten.PixelZahl();
         if (n < kTeildurchgangAb || !InTeilenDekodieren(daten, dekoder, n, abschnitt))
@@ -240,15 +238,13 @@ void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel) {
     const std::uint16_t* worte = daten.WortPuffer.data();
     const std::int64_t gelesen = daten.WorteGelesen;
     const auto stueck = [&](std::int64_t von, std::int64_t m) {
-        for (std::int64_t i = von; i < von + m;) {
-            const auto x = int(i % breite), l = int(std::min<std::int64_t>(breite - x, von + m - i));
-            std::uint8_t* p = ziel.ScanLine(int(i / breite)) + 3 * x;
+        InZeilen(von, m, breite, [&](int y, int x, std::int64_t i, int l) {
+            std::uint8_t* p = ziel.ScanLine(y) + 3 * x;
             const std::int64_t gespeichert = std::clamp<std::int64_t>(gelesen - i, 0, l);
             for (std::int64_t j = 0; j < gespeichert; ++j, p += 3)
                 FarbeSetzen(p, ColorWordToColor(worte[i + j]));
             for (std::int64_t j = gespeichert; j < l; ++j, p += 3) FarbeSetzen(p, 0);
-            i += l;
-        }
+        });
     };
     const std::int64_t n = daten.PixelZahl();
     if (n < kTeildurchgangAb || !NebeneinanderSchreiben(n, stueck)) stueck(0, n);

@@ -136,22 +136,15 @@ struct Eintraeger {
 // The entries of m pixels from pixel `von` on, decoded in pieces that stay in the cache.
 void AbschnittEintragen(Dekoder& dekoder, const Eintraeger& eintraeger, PixEintrag* e, std::int32_t breite,
                         std::int32_t von, std::int32_t m) {
-    if (m <= 0) return;
     constexpr std::int32_t kStueck = 4096;
     alignas(16) std::uint8_t index[kStueck + 16];  // 16 bytes for the last run's store
-    std::int32_t x = von % breite;
-    auto y = std::uint32_t(von / breite);
-    for (std::int32_t i = 0; i < m;) {
-        const std::int32_t l = std::min(kStueck, m - i);
+    for (std::int32_t i = von; i < von + m;) {
+        const std::int32_t l = std::min(kStueck, von + m - i);
         IndexPuffer puffer{index};
         dekoder.Ausgeben(l, puffer);
-        for (std::int32_t j = 0; j < l;) {
-            const std::int32_t r = std::min(l - j, breite - x);
-            eintraeger.Eintragen(e + von + i + j, index + j, r, std::uint32_t(x), y);
-            j += r;
-            x += r;
-            if (x == breite) x = 0, ++y;
-        }
+        InZeilen(i, l, breite, [&](std::int32_t y, std::int32_t x, std::int64_t p, std::int32_t r) {
+            eintraeger.Eintragen(e + p, index + (p - i), r, std::uint32_t(x), std::uint32_t(y));
+        });
         i += l;
     }
 }
@@ -187,10 +180,9 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
         const std::uint16_t* worte = daten.WortPuffer.data();
         const std::int32_t breite = daten.dX;
         const auto stueck = [&](std::int64_t von, std::int64_t m) {
-            for (auto i = std::int32_t(von); i < von + m;) {
-                const std::int32_t x = i % breite, l = std::min(breite - x, std::int32_t(von + m - i));
-                const auto y = std::uint32_t(i / breite);
-                const std::int32_t gespeichert = std::clamp(daten.WorteGelesen - i, 0, l);
+            InZeilen(von, m, breite, [&](std::int32_t zeile, std::int32_t x, std::int64_t i, std::int32_t l) {
+                const auto y = std::uint32_t(zeile);
+                const auto gespeichert = std::int32_t(std::clamp<std::int64_t>(daten.WorteGelesen - i, 0, l));
                 for (std::int32_t j = 0; j < gespeichert; ++j) {
                     const std::uint16_t w = worte[i + j];
                     Setzen(e + i + j, w, std::uint32_t(x + j), y, 0, hollow != 0 && w == hollow ? 2 : 0);
@@ -198,8 +190,7 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
                 // Words beyond those stored count as 0, which is never a hollow colour.
                 for (std::int32_t j = gespeichert; j < l; ++j)
                     Setzen(e + i + j, 0, std::uint32_t(x + j), y, 0, 0);
-                i += l;
-            }
+            });
 #if defined(__SSE2__)
             _mm_sfence();  // as above
 #endif

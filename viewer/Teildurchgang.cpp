@@ -26,6 +26,11 @@ int Prozessoren() {
     return int(std::thread::hardware_concurrency());
 }
 
+// The threads a pass is shared among.
+int Threads() {
+    return std::min(Prozessoren(), kThreads);
+}
+
 // The codes before a part: `a`'s, then `b`'s.
 Dekoder::CodeSumme Dazu(const Dekoder::CodeSumme& a, const Dekoder::CodeSumme& b) {
     return {a.pixel + b.pixel, b.letzterIndex >= 0 ? b.letzterIndex : a.letzterIndex, a.lauf || b.lauf};
@@ -85,11 +90,12 @@ struct Teile {
     }
 };
 
-// `arbeit` on `threads` threads at once, this one among them, or on as many as can be started.
-void Gemeinsam(int threads, const std::function<void()>& arbeit) {
+// `arbeit` on Threads() threads at once, this one among them, or on as many as can be started.
+void Gemeinsam(const std::function<void()>& arbeit) {
     std::array<std::thread, kThreads> helfer;
+    const int threads = Threads();
     int gestartet = 1;
-    for (; gestartet < std::min(threads, kThreads); ++gestartet) {
+    for (; gestartet < threads; ++gestartet) {
         try {
             helfer[std::size_t(gestartet)] = std::thread(arbeit);
         } catch (const std::exception&) {  // no thread (std::system_error) or no memory for it
@@ -104,10 +110,9 @@ void Gemeinsam(int threads, const std::function<void()>& arbeit) {
 
 bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n, const Abschnitt& abschnitt,
                         int geduld) {
-    const int threads = std::min(Prozessoren(), kThreads);
     // The n-th pixel comes from one of the first n codes at the latest.
     const std::uint64_t codes = std::min<std::uint64_t>(dekoder.GespeicherteCodes(), std::uint64_t(n));
-    if (codes == 0 || threads < 2) return false;
+    if (codes == 0 || Threads() < 2) return false;
     const auto teile = std::make_unique<Teile>(codes);
     Teile& t = *teile;
     Dekoder ende(daten);   // the state after pixel n, as the whole pass leaves it
@@ -129,7 +134,7 @@ bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n
             }
         }
     };
-    Gemeinsam(threads, arbeiten);
+    Gemeinsam(arbeiten);
     if (beendet) {
         dekoder.StandUebernehmen(ende);
     } else {
@@ -159,11 +164,10 @@ bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n
 
 bool NebeneinanderSchreiben(std::int64_t n,
                             const std::function<void(std::int64_t von, std::int64_t m)>& stueck) {
-    const int threads = std::min(Prozessoren(), kThreads);
-    if (threads < 2) return false;
+    if (Threads() < 2) return false;
     constexpr std::int64_t kPixel = 65536;  // per stretch
     std::atomic<std::int64_t> naechstes{0};
-    Gemeinsam(threads, [&]() noexcept {
+    Gemeinsam([&]() noexcept {
         for (std::int64_t von; (von = naechstes.fetch_add(kPixel, std::memory_order_relaxed)) < n;)
             stueck(von, std::min(kPixel, n - von));
     });

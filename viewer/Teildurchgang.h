@@ -4,6 +4,7 @@
 // known, its pixels are decoded from where they start.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -31,3 +32,15 @@ bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n
 // second processor.
 bool NebeneinanderSchreiben(std::int64_t n,
                             const std::function<void(std::int64_t von, std::int64_t m)>& stueck);
+
+// Pixels [von, von + m) of rows `breite` wide, piece by piece within one row:
+// stueck(y, x, i, l) for the l pixels from pixel i, which stands in column x of row y.
+template <class Stueck>
+void InZeilen(std::int64_t von, std::int64_t m, std::int32_t breite, Stueck&& stueck) {
+    for (std::int64_t i = von; i < von + m;) {
+        const auto x = std::int32_t(i % breite);
+        const auto l = std::int32_t(std::min<std::int64_t>(breite - x, von + m - i));
+        stueck(std::int32_t(i / breite), x, i, l);
+        i += l;
+    }
+}
