@@ -1,0 +1,27 @@
+#include "PixelGrenze.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<std::int64_t> grenze{kStandardPixelGrenze};
+}
+
+std::int64_t PixelGrenze() {
+    return grenze.load(std::memory_order_relaxed);
+}
+
+void PixelGrenzeSetzen(std::int64_t neu) {
+    grenze.store(neu, std::memory_order_relaxed);
+}
+
+bool InPixelGrenze(std::int64_t breite, std::int64_t hoehe) {
+    if (breite < 0 || hoehe < 0) return false;
+    // Both fit in 32 bits wherever they come from, so the product cannot overflow.
+    if (breite > INT64_C(0xFFFFFFFF) || hoehe > INT64_C(0xFFFFFFFF)) return breite == 0 || hoehe == 0;
+    return breite * hoehe <= PixelGrenze();
+}
+
+std::string PixelGrenzeText(const std::string& pfad, std::int64_t breite, std::int64_t hoehe) {
+    return "Bild \"" + pfad + "\" ist zu groß: " + std::to_string(breite) + " x " + std::to_string(hoehe) +
+           " Pixel, erlaubt sind höchstens " + std::to_string(PixelGrenze()) + " Pixel";
+}
