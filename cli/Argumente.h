@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Convert.h"
+#include "FarolinKern.h"
 
 // A usage error; what() is the one-line message without the "faro: " prefix.
 class AufrufFehler : public std::runtime_error {
@@ -17,8 +18,6 @@ class AufrufFehler : public std::runtime_error {
 };
 
 enum class Befehl { Hilfe, Version, Convert, Decode, Info, Pixels };
-
-enum class CFormat { Compressed, Plain8, Plain16 };
 
 struct HollowAngabe {
     enum class Art { Standard, Keine, Punkt, Farbe };

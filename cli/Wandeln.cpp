@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uint16_t kStartHollow = 0xF81F;  // IDHollow before the first pick
-
 struct Ziele {
     std::string Bild;
     std::optional<std::string> C, Bmp;
@@ -116,10 +114,7 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
         // 24-bit picture gave back instead of fresh ones.
         if (!schreiber) schreiber = std::make_unique<CQuellSchreiber>();
         const SpeicherErgebnis e =
-            a.Format == CFormat::Plain16
-                ? schreiber->C16BitSpeichern(*z.C, ZielBmp, hollow, cName)
-                : schreiber->CPaletteSpeichern(*z.C, ZielBmp, palette.data(), a.Farben,
-                                               a.Format == CFormat::Compressed, hollow, cName);
+            CQuelleSpeichern(*schreiber, a.Format, *z.C, ZielBmp, palette.data(), a.Farben, hollow, cName);
         if (!e.Geschrieben) throw InhaltsFehler(*z.C + ": nicht geschrieben: " + e.StatusText);
         StatusMelden(vorsatz + e.StatusText);
     }

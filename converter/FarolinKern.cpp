@@ -79,3 +79,24 @@ HollowWahl HollowPicken(const std::uint8_t* palette, TColor c, bool mitMaus) {
 std::uint16_t HollowWort(int hollowItem, std::uint16_t idHollow) {
     return hollowItem == 0 ? idHollow : 0;
 }
+
+std::optional<CFormat> CFormatAusItem(int itemIndex) {
+    switch (itemIndex) {
+        case 0:
+            return CFormat::Plain16;
+        case 1:
+            return CFormat::Compressed;
+        case 2:
+            return CFormat::Plain8;
+        default:
+            return std::nullopt;
+    }
+}
+
+SpeicherErgebnis CQuelleSpeichern(CQuellSchreiber& schreiber, CFormat format, const std::string& pfad,
+                                  const Bitmap& ZielBmp, const std::uint8_t* palette, int K,
+                                  std::uint16_t hollowWort, const std::string& name) {
+    if (format == CFormat::Plain16) return schreiber.C16BitSpeichern(pfad, ZielBmp, hollowWort, name);
+    return schreiber.CPaletteSpeichern(pfad, ZielBmp, palette, K, format == CFormat::Compressed, hollowWort,
+                                       name);
+}

@@ -1,12 +1,18 @@
 // Farolin's decisions that do not need a window, shared with the command line
 // so that both give the same saves: the C name of a picture file, the palette
-// lookup, the colour count of "Anzahl Farben" and the hollow pick.
+// lookup, the colour count of "Anzahl Farben", the hollow pick and the variant
+// of the C source. The colour and palette texts serve Farolook too.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "CQuellSchreiber.h"
 #include "Convert.h"
+
+// IDHollow before the first pick: the colour word of magenta.
+constexpr std::uint16_t kStartHollow = 0xF81F;
 
 // The C name of a picture file (UTF-8 in and out): the file name after the last
 // "/", cut before its first "." unless that dot is the first character, with
@@ -43,3 +49,15 @@ HollowWahl HollowPicken(const std::uint8_t* palette, TColor c, bool mitMaus);
 
 // The hollow word the C source carries: IDHollow with "mit Maus wählen" (item 0), 0 otherwise.
 std::uint16_t HollowWort(int hollowItem, std::uint16_t idHollow);
+
+// The three variants of the C source.
+enum class CFormat { Compressed, Plain8, Plain16 };
+
+// The variant of a "C Format" item: 0 plain 16 Bit, 1 compressed, 2 plain 8; nothing for any other.
+std::optional<CFormat> CFormatAusItem(int itemIndex);
+
+// Writes the C source of ZielBmp in the variant: plain 16 Bit takes the pixels' colour words, the
+// others the palette buffer's first K entries (compressed with run codes).
+SpeicherErgebnis CQuelleSpeichern(CQuellSchreiber& schreiber, CFormat format, const std::string& pfad,
+                                  const Bitmap& ZielBmp, const std::uint8_t* palette, int K,
+                                  std::uint16_t hollowWort, const std::string& name);

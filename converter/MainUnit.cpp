@@ -1,5 +1,6 @@
 #include "MainUnit.h"
 
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QResizeEvent>
 #include <cmath>
@@ -8,7 +9,9 @@
 #include "AppShell.h"
 #include "BildDatei.h"
 #include "BmpSpeichern.h"
-#include "FarolinKern.h"
+#include "DateiAblage.h"
+#include "FensterSchrift.h"
+#include "PalettenStreifen.h"
 #include "ReduceTile.h"
 
 namespace {
@@ -18,16 +21,6 @@ constexpr QSize kAngenommenerRahmen(8, 31);
 constexpr QSize kEntwurf(834, 705);  // the client area as designed
 
 constexpr int kStaBarHoehe = 23, kPanel1Hoehe = 84, kPalBoxHoehe = 72;
-
-QFont Schrift(int pixel) {
-    // Where Tahoma is absent, a sans font of about its width keeps the captions within their
-    // controls; the system's sans font is the last resort.
-    QFont f("Tahoma");
-    f.setFamilies({"Tahoma", "Liberation Sans", "Nimbus Sans", "Arial", "Helvetica"});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixel);
-    return f;
-}
 
 QString Zahl(long long n) {
     return QString::number(n);
@@ -62,7 +55,8 @@ void TFarbPanel::SetColor(TColor c) {
 TMainForm::TMainForm(DateiDialoge& dialoge, QWidget* parent)
     : QWidget(parent), dialoge_(dialoge), schreiber_(std::make_unique<CQuellSchreiber>()) {
     setWindowTitle("Bilder reduzieren und zu C-Quellen machen");
-    setFont(Schrift(10));
+    setFont(FensterSchrift(10));
+    setAcceptDrops(true);
     setBackgroundRole(QPalette::Button);  // the form is button-face coloured
     setAutoFillBackground(true);
 
@@ -70,18 +64,7 @@ TMainForm::TMainForm(DateiDialoge& dialoge, QWidget* parent)
     PalBox = new QGroupBox("Paletten-Einträge", this);
     PalImage = new TImage(PalBox);
     Panel1 = new QWidget(this);
-    StaBar = new QStatusBar(this);
-    StaBar->setSizeGripEnabled(false);  // the window frame resizes; a grip outside a main window sits astray
-    for (std::size_t i = 0; i < staPanels_.size(); ++i) {
-        staPanels_[i] = new QLabel(StaBar);
-        staPanels_[i]->setTextFormat(Qt::PlainText);  // paths and file lines shown as they are
-    }
-    staPanels_[0]->setFixedWidth(360);
-    staPanels_[1]->setFixedWidth(100);
-    staPanels_[2]->setMinimumWidth(50);  // the last panel reaches to the bar's right end
-    StaBar->addWidget(staPanels_[0]);
-    StaBar->addWidget(staPanels_[1]);
-    StaBar->addWidget(staPanels_[2], 1);
+    StaBar = new StatusLeiste(360, 100, this);
 
     LadeButton = new QPushButton("Bild laden", Panel1);
     LadeButton->setGeometry(6, 6, 91, 25);
@@ -101,7 +84,7 @@ TMainForm::TMainForm(DateiDialoge& dialoge, QWidget* parent)
     WasRadio->SetItemIndex(0);
     FaEd = new QLineEdit("3", Panel1);
     FaEd->setGeometry(574, 15, 59, 24);
-    FaEd->setFont(Schrift(13));
+    FaEd->setFont(FensterSchrift(13));
     FaUD = new TUpDown(FaEd, 3, 255, 3, Panel1);  // binds before FaEdChange, so the count is current
     FaUD->setGeometry(635, 12, 14, 24);
     WandelButton = new QPushButton("Umwandeln", Panel1);
@@ -129,49 +112,54 @@ TMainForm::TMainForm(DateiDialoge& dialoge, QWidget* parent)
     gruppe(HollowGroup);
     for (std::size_t i = 1; i < reihe.size(); ++i) setTabOrder(reihe[i - 1], reihe[i]);
 
-    // A style sheet would give the controls inside group boxes the application's font: each control
-    // takes the window's font as its own.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (!w->testAttribute(Qt::WA_SetFont)) w->setFont(font());
+    SchriftWeitergeben(this);
 
     BildOpenDialog.Filter = "Bilder (*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico|alles (*.*)|*.*";
     BmpSaveDialog.Filter = "Bitmap (*.BMP)|*.BMP|alles (*.*)|*.*";
-    BmpSaveDialog.DefaultExt = "BMP";
+    // Lower case, so that a saved picture loads again: the load takes extensions in lower case only.
+    BmpSaveDialog.DefaultExt = "bmp";
     BmpSaveDialog.OverwritePrompt = true;
     CSaveDialog.Filter = "C Dateien (*.c)|*.c|alles (*.*)|*.*";
     CSaveDialog.DefaultExt = "c";
     CSaveDialog.OverwritePrompt = true;
     CSaveDialog.ShowHidden = true;
 
-    connect(LadeButton, &QPushButton::clicked, this, &TMainForm::LadeButtonClick);
-    connect(BMPButton, &QPushButton::clicked, this, &TMainForm::BMPButtonClick);
-    connect(SpeicherButton, &QPushButton::clicked, this, &TMainForm::SpeicherButtonClick);
-    connect(ColoRadio, &TRadioGroup::Click, this, &TMainForm::FaEdChange);
-    connect(WasRadio, &TRadioGroup::Click, this, &TMainForm::WasRadioClick);
-    connect(FaEd, &QLineEdit::textChanged, this, &TMainForm::FaEdChange);
-    connect(WandelButton, &QPushButton::clicked, this, &TMainForm::WandelButtonClick);
-    connect(TheImage, &TImage::MouseDown, this, &TMainForm::TheImageMouseDown);
-    connect(TheImage, &TImage::MouseMove, this, &TMainForm::TheImageMouseMove);
-    connect(PalImage, &TImage::MouseDown, this, &TMainForm::PalImageMouseDown);
+    connect(LadeButton, &QPushButton::clicked, this, Gesichert([this] { LadeButtonClick(); }));
+    connect(BMPButton, &QPushButton::clicked, this, Gesichert([this] { BMPButtonClick(); }));
+    connect(SpeicherButton, &QPushButton::clicked, this, Gesichert([this] { SpeicherButtonClick(); }));
+    connect(ColoRadio, &TRadioGroup::Click, this, Gesichert([this] { FaEdChange(); }));
+    connect(WasRadio, &TRadioGroup::Click, this, Gesichert([this] { WasRadioClick(); }));
+    connect(FaEd, &QLineEdit::textChanged, this, Gesichert([this] { FaEdChange(); }));
+    connect(WandelButton, &QPushButton::clicked, this, Gesichert([this] { WandelButtonClick(); }));
+    connect(TheImage, &TImage::MouseDown, this,
+            Gesichert([this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+                TheImageMouseDown(b, s, x, y);
+            }));
+    connect(TheImage, &TImage::MouseMove, this,
+            Gesichert([this](Qt::MouseButtons b, Qt::KeyboardModifiers s, int x, int y) {
+                TheImageMouseMove(b, s, x, y);
+            }));
+    connect(PalImage, &TImage::MouseDown, this,
+            Gesichert([this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+                PalImageMouseDown(b, s, x, y);
+            }));
 
     setMinimumSize(kMindestAussen - kAngenommenerRahmen);
     resize(kEntwurf);
     Anordnen();
-    FormCreate();
+    TApplication::Abgesichert([this] { FormCreate(); });
 }
 
 TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate() {
-    TApplication::Abgesichert([this] {
-        UrBmp = Bitmap();
-        ZielBmp = Bitmap();
-        ArbBmp = Bitmap();
-        SetPanel(0, "kein Bild geladen");
-        Urname.clear();
-        istKonvertiert = false;
-        IDHollow = 0xF81F;
-    });
+    UrBmp = Bitmap();
+    ZielBmp = Bitmap();
+    ArbBmp = Bitmap();
+    SetPanel(0, "kein Bild geladen");
+    Urname.clear();
+    istKonvertiert = false;
+    IDHollow = kStartHollow;
 }
 
 void TMainForm::Anordnen() {
@@ -187,7 +175,7 @@ void TMainForm::Anordnen() {
 void TMainForm::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     Anordnen();
-    FormResize();
+    TApplication::Abgesichert([this] { FormResize(); });
 }
 
 // The limit is on the outer size: once the window system reports the frame, it replaces the assumed one.
@@ -209,24 +197,34 @@ void TMainForm::moveEvent(QMoveEvent* e) {
     MindestGroesseSetzen();
 }
 
+void TMainForm::dragEnterEvent(QDragEnterEvent* e) {
+    AblagePruefen(e);
+}
+
+void TMainForm::dropEvent(QDropEvent* e) {
+    if (const std::optional<QString> pfad = AblageNehmen(e))
+        TApplication::Abgesichert([&] { BildOeffnen(*pfad); });
+}
+
 void TMainForm::FormResize() {
-    TApplication::Abgesichert([this] { BildZeigen(); });
+    BildZeigen();
 }
 
 void TMainForm::LadeButtonClick() {
-    TApplication::Abgesichert([this] {
-        const std::optional<QString> pfad = dialoge_.Oeffnen(this, BildOpenDialog);
-        if (!pfad) return;
-        istKonvertiert = false;
-        Bsel = 0;
-        SpeicherButton->setEnabled(false);
-        KonversionsBits = 0;
-        BildLaden(*pfad);
-        TitelSetzen(this, *pfad);
-        const QString cName = QString::fromStdString(CNameAusPfad(pfad->toStdString()));
-        ImgName->setText(cName);
-        CSaveDialog.FileName = cName + ".c";
-    });
+    const std::optional<QString> pfad = dialoge_.Oeffnen(this, BildOpenDialog);
+    if (pfad) BildOeffnen(*pfad);
+}
+
+void TMainForm::BildOeffnen(const QString& pfad) {
+    istKonvertiert = false;
+    Bsel = kBselNichts;
+    SpeicherButton->setEnabled(false);
+    KonversionsBits = 0;
+    BildLaden(pfad);
+    TitelSetzen(this, pfad);
+    const QString cName = QString::fromStdString(CNameAusPfad(pfad.toStdString()));
+    ImgName->setText(cName);
+    CSaveDialog.FileName = cName + ".c";
 }
 
 void TMainForm::BildLaden(const QString& pfad) {
@@ -245,42 +243,41 @@ void TMainForm::BildLaden(const QString& pfad) {
     SetPanel(0, "Bild: " + pfad + " " + Zahl(UrBmp.Width()) + "x" + Zahl(UrBmp.Height()));
     ArbBmp.Assign(UrBmp);
     ZielBmp.SetSize(UrBmp.Width(), UrBmp.Height());
-    Bsel = 1;
+    Bsel = kBselOriginal;
     BildZeigen();  // clears the whole picture area first
-    if (!art) TheImage->TextOut(10, 30, "\"" + pfad + "\" kann ich noch nicht laden.");
+    // On a white box, so that it reads over a dark picture too.
+    if (!art) TheImage->TextAufGrund(10, 30, "\"" + pfad + "\" kann ich noch nicht laden.", 0x00FFFFFF);
 }
 
 void TMainForm::BildZeigen() {
     TheImage->FillRect(TheImage->ClientRect(), clBtnFace);
-    if (Bsel == 1)
+    if (Bsel == kBselOriginal)
         TheImage->Draw(0, 0, UrBmp);
-    else if (Bsel == 3)
+    else if (Bsel == kBselGewandelt)
         TheImage->Draw(0, 0, ZielBmp);
 }
 
 void TMainForm::TheImageMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int X, int Y) {
-    TApplication::Abgesichert([&] { SetPanel(1, Zahl(X) + ":" + Zahl(Y)); });
+    SetPanel(1, Zahl(X) + ":" + Zahl(Y));
 }
 
 void TMainForm::WandelButtonClick() {
-    TApplication::Abgesichert([this] {
-        if (Urname.isEmpty()) return;
-        // Disabling the focused button would move the focus on; it comes back with the button.
-        const bool hatteFokus = WandelButton->hasFocus();
-        WandelButton->setEnabled(false);
-        Konvertieren();
-        istKonvertiert = true;
-        WasRadio->SetItemIndex(1);
-        WandelButton->setEnabled(true);
-        if (hatteFokus) WandelButton->setFocus();
-        // With "Gewandelt" already shown, Konvertieren has just drawn the converted picture: drawing
-        // it again would change no pixel and cost a keystroke's worth of time.
-        if (Bsel != 3) {
-            Bsel = 3;
-            BildZeigen();
-        }
-        SpeicherButton->setEnabled(true);
-    });
+    if (Urname.isEmpty()) return;
+    // Disabling the focused button would move the focus on; it comes back with the button.
+    const bool hatteFokus = WandelButton->hasFocus();
+    WandelButton->setEnabled(false);
+    Konvertieren();
+    istKonvertiert = true;
+    WasRadio->SetItemIndex(1);
+    WandelButton->setEnabled(true);
+    if (hatteFokus) WandelButton->setFocus();
+    // With "Gewandelt" already shown, Konvertieren has just drawn the converted picture: drawing
+    // it again would change no pixel and cost a keystroke's worth of time.
+    if (Bsel != kBselGewandelt) {
+        Bsel = kBselGewandelt;
+        BildZeigen();
+    }
+    SpeicherButton->setEnabled(true);
 }
 
 void TMainForm::FaEdChange() {
@@ -298,85 +295,60 @@ void TMainForm::Konvertieren() {
     PalettenStreifen(n);
 }
 
-// Cells of W div 52 by H div 4 pixels behind one-pixel silver gaps; entries from n on are white.
+// Entries from n on are white.
 void TMainForm::PalettenStreifen(int n) {
-    const QRect R = PalImage->ClientRect();
-    PalImage->FillRect(R, 0xC0C0C0);
-    const int cw = R.width() / 52, ch = R.height() / 4;
-    int left = 0, top = 0, right = cw, bottom = ch;
-    for (int i = 0; i < 256; ++i) {
-        const TColor farbe = i >= n ? 0xFFFFFF : TripleToColor(Palette.data() + 4 * i);
-        PalImage->FillRect(QRect(left, top, right - left, bottom - top), farbe);
-        left = right + 1;
-        right += cw;
-        if (right >= PalImage->ClientRect().width() - 1) {
-            left = 0;
-            right = cw;
-            top += ch;
-            bottom += ch;
-        }
-    }
+    PalettenStreifenZeichnen(*PalImage, [this, n](int i) {
+        return i >= n ? TColor(0xFFFFFF) : TripleToColor(Palette.data() + 4 * i);
+    });
 }
 
 void TMainForm::BselNachWasRadio() {
-    Bsel = WasRadio->ItemIndex() == 1 ? 3 : 1;
+    Bsel = WasRadio->ItemIndex() == 1 ? kBselGewandelt : kBselOriginal;
     BildZeigen();
 }
 
 void TMainForm::WasRadioClick() {
-    TApplication::Abgesichert([this] { BselNachWasRadio(); });
+    BselNachWasRadio();
 }
 
 void TMainForm::TheImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
-    TApplication::Abgesichert([&] {
-        if (!istKonvertiert) return;
-        const TColor c = ZielBmp.Pixel(X, Y);  // the converted picture, also while "Original" is shown
-        const HollowWahl wahl = HollowPicken(Palette.data(), c, HollowGroup->ItemIndex() == 0);
-        if (wahl.Gesetzt) {
-            IDHollow = wahl.Wort;
-            LeereFarbe->SetColor(c);
-            LeereFarbe->setText("HOLLOW = " + Zahl(wahl.Eintrag));
-        }
-        SetPanel(2, "Pixel " + Zahl(X) + ":" + Zahl(Y) + " = " + QString::fromStdString(FarbText(c)) +
-                        QString::fromStdString(PaletteText(wahl.Eintrag)));
-    });
+    if (!istKonvertiert) return;
+    const TColor c = ZielBmp.Pixel(X, Y);  // the converted picture, also while "Original" is shown
+    const HollowWahl wahl = HollowPicken(Palette.data(), c, HollowGroup->ItemIndex() == 0);
+    if (wahl.Gesetzt) {
+        IDHollow = wahl.Wort;
+        LeereFarbe->SetColor(c);
+        LeereFarbe->setText("HOLLOW = " + Zahl(wahl.Eintrag));
+    }
+    SetPanel(2, "Pixel " + Zahl(X) + ":" + Zahl(Y) + " = " + QString::fromStdString(FarbText(c)) +
+                    QString::fromStdString(PaletteText(wahl.Eintrag)));
 }
 
 void TMainForm::PalImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
-    TApplication::Abgesichert([&] {
-        const TColor c = PalImage->Pixel(X, Y);
-        SetPanel(1, QString::fromStdString(PaletteText(PaletteSuchen(Palette.data(), c)) + FarbText(c)));
-    });
+    const TColor c = PalImage->Pixel(X, Y);
+    SetPanel(1, QString::fromStdString(PaletteText(PaletteSuchen(Palette.data(), c)) + FarbText(c)));
 }
 
 void TMainForm::BMPButtonClick() {
-    TApplication::Abgesichert([this] {
-        const std::optional<QString> pfad = dialoge_.Speichern(this, BmpSaveDialog);
-        if (pfad) BmpSpeichern(ZielBmp, pfad->toStdString());
-    });
+    const std::optional<QString> pfad = dialoge_.Speichern(this, BmpSaveDialog);
+    if (pfad) BmpSpeichern(ZielBmp, pfad->toStdString());
 }
 
 void TMainForm::SpeicherButtonClick() {
-    TApplication::Abgesichert([this] {
-        const std::optional<QString> pfad = dialoge_.Speichern(this, CSaveDialog);
-        if (!pfad) return;
-        const std::string p = pfad->toStdString();
-        const std::uint16_t hollow = HollowWort(HollowGroup->ItemIndex(), IDHollow);
-        const std::string name = ImgName->text().toStdString();
-        SpeicherErgebnis e;
-        switch (CfRadio->ItemIndex()) {
-            case 0:
-                e = schreiber_->C16BitSpeichern(p, ZielBmp, hollow, name);
-                break;
-            case 1:
-            case 2:
-                e = schreiber_->CPaletteSpeichern(p, ZielBmp, Palette.data(), KonversionsBits,
-                                                  CfRadio->ItemIndex() == 1, hollow, name);
-                break;
-            default:
-                SetPanel(1, "HEY.. falsches C Format!");
-                return;
-        }
-        if (!e.StatusText.empty()) SetPanel(1, QString::fromStdString(e.StatusText));
-    });
+    // Before a conversion there is nothing to save: saying so beats an empty dialog round.
+    if (!istKonvertiert) {
+        SetPanel(1, "nichts gespeichert: erst umwandeln");
+        return;
+    }
+    const std::optional<QString> pfad = dialoge_.Speichern(this, CSaveDialog);
+    if (!pfad) return;
+    const std::optional<CFormat> format = CFormatAusItem(CfRadio->ItemIndex());
+    if (!format) {
+        SetPanel(1, "HEY.. falsches C Format!");
+        return;
+    }
+    const SpeicherErgebnis e =
+        CQuelleSpeichern(*schreiber_, *format, pfad->toStdString(), ZielBmp, Palette.data(), KonversionsBits,
+                         HollowWort(HollowGroup->ItemIndex(), IDHollow), ImgName->text().toStdString());
+    if (!e.StatusText.empty()) SetPanel(1, QString::fromStdString(e.StatusText));
 }

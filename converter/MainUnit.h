@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -15,6 +14,8 @@
 #include "Bitmap.h"
 #include "CQuellSchreiber.h"
 #include "DateiDialoge.h"
+#include "FarolinKern.h"
+#include "StatusLeiste.h"
 #include "TImage.h"
 #include "TRadioGroup.h"
 #include "TUpDown.h"
@@ -32,6 +33,11 @@ class TFarbPanel : public QLabel {
     TColor color_ = 0;
 };
 
+// The values of Bsel: what the picture area shows.
+constexpr std::int32_t kBselNichts = 0;     // nothing loaded: the button face only
+constexpr std::int32_t kBselOriginal = 1;   // the loaded picture
+constexpr std::int32_t kBselGewandelt = 3;  // the converted picture
+
 class TMainForm : public QWidget {
     Q_OBJECT
   public:
@@ -43,7 +49,7 @@ class TMainForm : public QWidget {
     QGroupBox* PalBox;
     TImage* PalImage;
     QWidget* Panel1;
-    QStatusBar* StaBar;
+    StatusLeiste* StaBar;
     QPushButton* LadeButton;
     QPushButton* BMPButton;
     TRadioGroup* CfRadio;
@@ -64,21 +70,21 @@ class TMainForm : public QWidget {
     DialogOptionen CSaveDialog;
 
     // The texts of the status bar's three panels.
-    QString Panel(int i) const { return staPanels_[std::size_t(i)]->text(); }
+    QString Panel(int i) const { return StaBar->Text(i); }
 
     // Window state.
     QString Urname;
     Bitmap UrBmp;
     Bitmap ArbBmp;
     Bitmap ZielBmp;
-    std::int32_t Bsel = 0;
-    std::uint16_t IDHollow = 0xF81F;
+    std::int32_t Bsel = kBselNichts;
+    std::uint16_t IDHollow = kStartHollow;
     bool istKonvertiert = false;
     std::int32_t KonversionsBits = 0;
     // Palette buffer: 256 entries red, green, blue, 0.
     std::array<std::uint8_t, 1024> Palette{};
 
-    // Event handlers, bound to the controls; each shows an exception in the error box.
+    // Event handlers, bound to the controls under the application's exception guard.
     void FormCreate();
     void FormResize();
     void LadeButtonClick();
@@ -90,11 +96,15 @@ class TMainForm : public QWidget {
     void PalImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
     void BMPButtonClick();
     void SpeicherButtonClick();
+    // The load button's work with the file already chosen: also a file dropped onto the window.
+    void BildOeffnen(const QString& pfad);
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
   private:
     void BildLaden(const QString& pfad);
@@ -102,11 +112,10 @@ class TMainForm : public QWidget {
     void Konvertieren();
     void PalettenStreifen(int n);
     void BselNachWasRadio();
-    void SetPanel(int i, const QString& text) { staPanels_[std::size_t(i)]->setText(text); }
+    void SetPanel(int i, const QString& text) { StaBar->Setzen(i, text); }
     void Anordnen();
     void MindestGroesseSetzen();
 
     DateiDialoge& dialoge_;
-    std::array<QLabel*, 3> staPanels_{};
     std::unique_ptr<CQuellSchreiber> schreiber_;
 };

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
@@ -63,16 +65,49 @@ void TRadioGroup::resizeEvent(QResizeEvent* e) {
     Anordnen();
 }
 
-// Items share the space below the caption: equal columns, equal rows, 8 pixels in from the left.
+// What an item needs: its indicator and the whole of its text.
+int TRadioGroup::Breite(const QRadioButton* k) {
+    QStyleOptionButton o;
+    o.initFrom(k);
+    o.text = k->text();
+    o.rect = QRect(0, 0, 1000, k->height());
+    const QRect text = k->style()->subElementRect(QStyle::SE_RadioButtonContents, &o, k);
+    return text.left() + QFontMetrics(k->font()).horizontalAdvance(k->text()) + 1;
+}
+
+// Items share the space below the caption: equal columns, equal rows, 8 pixels in from the left. Where
+// an item's text would not fit its equal column, the columns take the widths their items need with the
+// spare room shared out evenly, and where even that is too narrow they start further left.
 void TRadioGroup::Anordnen() {
     if (knoepfe_.empty()) return;
     const int proSpalte = (Count() + spalten_ - 1) / spalten_;
     const int textHoehe = QFontMetrics(font()).height();
-    const int breite = (width() - 10) / spalten_;
+    constexpr int kLinks = 8, kRechts = 2, kMindestLinks = 3;
+    const int platz = std::max(0, width() - kLinks - kRechts);
+    std::vector<int> noetig(std::size_t(spalten_), 0);
+    for (int i = 0; i < Count(); ++i) {
+        int& n = noetig[std::size_t(i / proSpalte)];
+        n = std::max(n, Breite(knoepfe_[std::size_t(i)]));
+    }
+    const int gleich = (width() - 10) / spalten_;
+    std::vector<int> links(static_cast<std::size_t>(spalten_), 0);
+    std::vector<int> breiten(static_cast<std::size_t>(spalten_), gleich);
+    const bool passt = std::all_of(noetig.begin(), noetig.end(), [gleich](int n) { return n <= gleich; });
+    int summe = 0;
+    for (int n : noetig) summe += n;
+    const int anfang = passt || summe <= platz ? kLinks : std::max(kMindestLinks, kLinks - (summe - platz));
+    const int extra = passt ? 0 : std::max(0, platz - summe) / spalten_;
+    int x = anfang;
+    for (std::size_t c = 0; c < noetig.size(); ++c) {
+        if (!passt) breiten[c] = noetig[c] + extra;
+        links[c] = passt ? int(c) * gleich + kLinks : x;
+        x += breiten[c];
+    }
     const int frei = std::max(0, height() - textHoehe - 5);
     const int hoehe = frei / proSpalte;
     const int oben = textHoehe + 1 + (frei % proSpalte) / 2;
-    for (int i = 0; i < Count(); ++i)
-        knoepfe_[std::size_t(i)]->setGeometry((i / proSpalte) * breite + 8, (i % proSpalte) * hoehe + oben,
-                                              breite, hoehe);
+    for (int i = 0; i < Count(); ++i) {
+        const std::size_t c = std::size_t(i / proSpalte);
+        knoepfe_[std::size_t(i)]->setGeometry(links[c], (i % proSpalte) * hoehe + oben, breiten[c], hoehe);
+    }
 }

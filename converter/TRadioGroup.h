@@ -30,6 +30,7 @@ class TRadioGroup : public QGroupBox {
 
   private:
     void Anordnen();
+    static int Breite(const QRadioButton* k);
     void TabStopSetzen();
     void Waehlen(int id);
 

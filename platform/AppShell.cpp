@@ -1,13 +1,17 @@
 #include "AppShell.h"
 
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMetaEnum>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <exception>
 #include <utility>
 
+#include "FensterSchrift.h"
 #include "Meldung.h"
 
 namespace {
@@ -32,9 +36,29 @@ QString ResourceText(const QString& pfad, bool* ok) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The programs speak German: Qt's own dialogs and messages too, whatever the machine's language.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    UebersetzungLaden();
+    // Dialogs and message boxes in the font the windows carry; the windows set their own sizes.
+    if (SchriftEinbinden()) {
+        QFont f = font();
+        f.setFamilies(FensterSchrift(12).families());
+        setFont(f);
+    }
     // Messages of the toolkit-free cores appear as message boxes.
     SetMeldungsEmpfaenger(
         [](const std::string& text) { Kasten(QMessageBox::Information, QString::fromStdString(text)); });
+}
+
+bool TApplication::UebersetzungLaden() {
+    auto* qt = new QTranslator(this);
+    if (!qt->load(QLocale(QLocale::German), "qtbase", "_",
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    installTranslator(qt);
+    return true;
 }
 
 QPalette PaletteAusText(const QString& text, const QPalette& basis) {

@@ -1,10 +1,11 @@
-// The application shell: applies the program's style from its resources and
-// shows an exception that leaves an event handler in the standard error box;
-// the program goes on.
+// The application shell: registers the carried font, loads Qt's German texts,
+// applies the program's style from its resources and shows an exception that
+// leaves an event handler in the standard error box; the program goes on.
 #pragma once
 
 #include <QApplication>
 #include <functional>
+#include <type_traits>
 
 class TApplication : public QApplication {
   public:
@@ -13,6 +14,9 @@ class TApplication : public QApplication {
     // Loads ":/stil/<name>.qss" and ":/stil/<name>.farben" (the palette) on the Fusion base style.
     // When the style is missing, the error box says so and the standard look stays.
     bool StilSetzen(const QString& name);
+
+    // Loads Qt's German texts (Debian's qt6-translations-l10n); false when they are not installed.
+    bool UebersetzungLaden();
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -24,6 +28,20 @@ class TApplication : public QApplication {
     static FehlerAnzeige SetFehlerAnzeige(FehlerAnzeige anzeige);
     static void FehlerZeigen(const QString& text);
 };
+
+// A signal's handler that runs under TApplication::Abgesichert: both windows connect their handlers so.
+// A handler that takes no arguments ignores those of the signal.
+template <class Handler>
+auto Gesichert(Handler handler) {
+    return [handler](auto&&... argumente) {
+        TApplication::Abgesichert([&] {
+            if constexpr (std::is_invocable_v<const Handler&, decltype(argumente)...>)
+                handler(argumente...);
+            else
+                handler();
+        });
+    };
+}
 
 // Sets a window title that shows exactly the given text (a file's path, say).
 void TitelSetzen(QWidget* fenster, const QString& titel);

@@ -104,6 +104,12 @@ void TImage::TextOut(int x, int y, const QString& text) {
     update(QRect(x, y, box.width() + 2, box.height() + 2));
 }
 
+void TImage::TextAufGrund(int x, int y, const QString& text, TColor grund) {
+    const QFontMetrics m(font());
+    FillRect(QRect(x - 2, y - 2, m.horizontalAdvance(text) + 4, m.height() + 4), grund);
+    TextOut(x, y, text);
+}
+
 void TImage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, Flaeche());

@@ -33,6 +33,8 @@ class TImage : public QWidget {
     // The rectangle src of bmp scaled into dest (nearest-pixel resampling).
     void CopyRect(const QRect& dest, const Bitmap& bmp, const QRect& src);
     void TextOut(int x, int y, const QString& text);
+    // The same text on a box of `grund` reaching 2 pixels beyond it, readable over any picture.
+    void TextAufGrund(int x, int y, const QString& text, TColor grund);
 
     // The colour of a TColor on this control (resolves clBtnFace).
     QColor Farbe(TColor c) const;

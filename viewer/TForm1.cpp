@@ -1,20 +1,24 @@
 #include "TForm1.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
-#include <QLabel>
-#include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStatusBar>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "AppShell.h"
+#include "DateiAblage.h"
+#include "FarolinKern.h"
+#include "FensterSchrift.h"
+#include "ListenAnsicht.h"
+#include "PalettenStreifen.h"
 #include "QuelleLeser.h"
+#include "StatusLeiste.h"
 #include "TImage.h"
 
 namespace {
@@ -22,7 +26,6 @@ constexpr int kGruppeBreite = 117;  // GroupBox1
 constexpr int kPanelHoehe = 126;    // Panel1
 constexpr int kPalBoxHoehe = 85;
 constexpr int kStaBarHoehe = 30;
-constexpr TColor clSilber = 0x00C0C0C0;
 constexpr TColor clWeiss = 0x00FFFFFF;
 constexpr TColor clGrau = 0x00808080;
 
@@ -37,8 +40,8 @@ std::int32_t Runden(double v) {
     return std::int32_t(std::nearbyint(std::clamp(v, -grenze, grenze)));
 }
 
-QString FarbText(TColor c) {
-    return QString("R:%1 G:%2 B:%3").arg(c & 255).arg((c / 256) & 255).arg((c / 65536) & 255);
+QString Farbe(TColor c) {
+    return QString::fromStdString(FarbText(c));
 }
 }  // namespace
 
@@ -90,16 +93,12 @@ QVariant PxLiBoModell::data(const QModelIndex& index, int role) const {
 
 TForm1::TForm1(DateiDialoge& dialoge, QWidget* parent) : QWidget(parent), dialoge_(dialoge), modell_(*this) {
     setWindowTitle("Bild aus C-Quelle darstellen");
-    QFont schrift;
-    // Narrow sans faces after Tahoma keep the captions inside their design sizes; then the system sans.
-    schrift.setFamilies({"Tahoma", "Liberation Sans", "Nimbus Sans", "Arial"});
-    schrift.setStyleHint(QFont::SansSerif);
-    schrift.setPixelSize(12);
-    setFont(schrift);
+    setFont(FensterSchrift(12));
+    setAcceptDrops(true);
 
     TheImage = new TImage(this);
     GroupBox1 = new QGroupBox("Pixels (X,Y)", this);
-    PxLiBo = new QListView(GroupBox1);
+    PxLiBo = new ListenAnsicht(GroupBox1);
     PxLiBo->setUniformItemSizes(true);  // otherwise the view would ask every line for its size
     PxLiBo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PxLiBo->setModel(&modell_);
@@ -120,43 +119,35 @@ TForm1::TForm1(DateiDialoge& dialoge, QWidget* parent) : QWidget(parent), dialog
     StretchCheck->setGeometry(228, 98, 85, 20);
     StretchCheck->setChecked(false);
 
-    StaBar = new QStatusBar(this);
-    StaBar->setSizeGripEnabled(false);
-    for (std::size_t i = 0; i < panels_.size(); ++i) {
-        panels_[i] = new QLabel(StaBar);
-        panels_[i]->setTextFormat(Qt::PlainText);  // file lines shown as they are
-        if (i < 2) panels_[i]->setFixedWidth(80);
-        if (i == 2) panels_[i]->setMinimumWidth(50);
-        StaBar->addWidget(panels_[i], i < 2 ? 0 : 1);  // the last panel reaches the right end
-    }
+    StaBar = new StatusLeiste(80, 80, this);
 
     setTabOrder(LadeButton, PixListButton);
     setTabOrder(PixListButton, StretchCheck);
     setTabOrder(StretchCheck, PxLiBo);
 
-    connect(LadeButton, &QPushButton::clicked, this,
-            [this] { TApplication::Abgesichert([this] { LadeButtonClick(LadeButton); }); });
+    connect(LadeButton, &QPushButton::clicked, this, Gesichert([this] { LadeButtonClick(LadeButton); }));
     connect(PixListButton, &QPushButton::clicked, this,
-            [this] { TApplication::Abgesichert([this] { PixListButtonClick(PixListButton); }); });
+            Gesichert([this] { PixListButtonClick(PixListButton); }));
     connect(TheImage, &TImage::MouseDown, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-                TApplication::Abgesichert([&] { TheImageMouseDown(TheImage, b, s, x, y); });
-            });
+            Gesichert([this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+                TheImageMouseDown(TheImage, b, s, x, y);
+            }));
     connect(TheImage, &TImage::MouseMove, this,
-            [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, int x, int y) {
-                TApplication::Abgesichert([&] { TheImageMouseMove(TheImage, b, s, x, y); });
-            });
+            Gesichert([this](Qt::MouseButtons b, Qt::KeyboardModifiers s, int x, int y) {
+                TheImageMouseMove(TheImage, b, s, x, y);
+            }));
     connect(TheImage, &TImage::MouseUp, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-                TApplication::Abgesichert([&] { TheImageMouseUp(TheImage, b, s, x, y); });
-            });
+            Gesichert([this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+                TheImageMouseUp(TheImage, b, s, x, y);
+            }));
     connect(PalImage, &TImage::MouseDown, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-                TApplication::Abgesichert([&] { PalImageMouseDown(PalImage, b, s, x, y); });
-            });
+            Gesichert([this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+                PalImageMouseDown(PalImage, b, s, x, y);
+            }));
+    connect(PxLiBo, &ListenAnsicht::ZeileGewaehlt, this,
+            Gesichert([this](int zeile) { ZeileMelden(zeile); }));
 
-    // Controls that the style sheet styles do not take the form's font by themselves.
-    for (QWidget* w : findChildren<QWidget*>()) w->setFont(schrift);
+    SchriftWeitergeben(this);
     resize(920, 680);
     Ausrichten();
     TApplication::Abgesichert([this] { FormCreate(this); });
@@ -167,11 +158,11 @@ TForm1::~TForm1() {
 }
 
 QString TForm1::PanelText(int i) const {
-    return panels_.at(std::size_t(i))->text();
+    return StaBar->Text(i);
 }
 
 void TForm1::PanelSetzen(int i, const QString& text) {
-    panels_.at(std::size_t(i))->setText(text);
+    StaBar->Setzen(i, text);
 }
 
 void TForm1::Ausrichten() {
@@ -204,31 +195,49 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TForm1::dragEnterEvent(QDragEnterEvent* e) {
+    AblagePruefen(e);
+}
+
+void TForm1::dropEvent(QDropEvent* e) {
+    if (const std::optional<QString> pfad = AblageNehmen(e))
+        TApplication::Abgesichert([&] { QuelleOeffnen(*pfad); });
+}
+
 void TForm1::FormCreate(QObject*) {
     // BildBmp is a member: it lives as long as the window.
     MausRunter.X = -1;
 }
 
 void TForm1::FormResize(QObject*) {
-    // The surfaces follow their controls, so draw again at the new size.
-    if (gezeichnet_) BildZeichnen();
+    // The surfaces follow their controls, so draw again at the new size, from a clean area as the
+    // drawing after a load does: the area a larger window showed keeps nothing of it.
+    if (!gezeichnet_) return;
+    if (rand_.flaeche != TheImage->size()) {
+        TheImage->FillRect(TheImage->ClientRect(), fuellFarbe_);
+        rand_.bekannt = false;
+    }
+    BildZeichnen();
 }
 
 void TForm1::LadeButtonClick(QObject*) {
     DialogOptionen optionen;
     optionen.Filter = "C Dateien (*.c)|*.c|alles (*.*)|*.*";
     const std::optional<QString> pfad = dialoge_.Oeffnen(this, optionen);
-    if (!pfad) return;
+    if (pfad) QuelleOeffnen(*pfad);
+}
+
+void TForm1::QuelleOeffnen(const QString& pfad) {
     Daten.FarbTabelle.fill(clGrau);
     bildAktuell_ = paletteAktuell_ = rand_.bekannt = false;  // the picture data change from here on
     fuellFarbe_ = clRandFarbe;
     TheImage->FillRect(TheImage->ClientRect(), fuellFarbe_);
-    PanelSetzen(2, QString::fromStdString(QuelleLesen(QFile::encodeName(*pfad).toStdString(), Daten)));
+    PanelSetzen(2, QString::fromStdString(QuelleLesen(QFile::encodeName(pfad).toStdString(), Daten)));
     PixListButton->setEnabled(true);
     PanelSetzen(0, QString("%1 x %2").arg(Daten.dX).arg(Daten.dY));
     PanelSetzen(1, QString("%1 Colors").arg(Daten.FarbAnzahl));
-    TitelSetzen(this, *pfad);
-    quelle_ = *pfad;
+    TitelSetzen(this, pfad);
+    quelle_ = pfad;
     ZielRect = TRect{0, 0, Daten.dX, Daten.dY};
     BildFaktor = 1.0f;
     UrSize = TPoint{Daten.dX, Daten.dY};
@@ -280,33 +289,24 @@ void TForm1::PaletteZeichnen() {
     if (paletteAktuell_ && paletteGroesse_ == PalImage->size()) return;  // nothing else draws on the strip
     paletteAktuell_ = true;
     paletteGroesse_ = PalImage->size();
-    const int w = PalImage->width(), h = PalImage->height();
-    PalImage->FillRect(QRect(0, 0, w, h), clSilber);
-    const int cw = w / 52, ch = h / 4;
-    TRect zelle{0, 0, cw, ch};
-    for (int i = 0; i < 256; ++i) {
-        // The entry's first three bytes: red, green, blue.
-        const TColor farbe =
-            i >= Daten.Palettenlaenge ? clWeiss : ColorToTriple(Daten.FarbTabelle[std::size_t(i)]);
-        PalImage->FillRect(zelle.Flaeche(), farbe);
-        TRect naechste{zelle.Right + 1, zelle.Top, zelle.Right + cw, zelle.Bottom};
-        if (naechste.Right >= w - 1) naechste = TRect{0, zelle.Top + ch, cw, zelle.Bottom + ch};
-        zelle = naechste;
-    }
+    // The entry's first three bytes: red, green, blue.
+    PalettenStreifenZeichnen(*PalImage, [this](int i) {
+        return i >= Daten.Palettenlaenge ? clWeiss : ColorToTriple(Daten.FarbTabelle[std::size_t(i)]);
+    });
 }
 
 QString TForm1::PalettenTeil(TColor c) const {
     for (std::size_t i = 0; i < Daten.FarbTabelle.size(); ++i)
-        if (ColorToTriple(Daten.FarbTabelle[i]) == c) return QString(" Palette[%1]").arg(i);
-    return " Palette: fehlt";
+        if (ColorToTriple(Daten.FarbTabelle[i]) == c) return QString::fromStdString(PaletteText(int(i)));
+    return QString::fromStdString(PaletteText(kKeinEintrag));
 }
 
 void TForm1::TheImageMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
     MausRunter = TPoint{X, Y};
     const TColor c = TheImage->Pixel(X, Y);
     PanelSetzen(2,
-                QString("Pixel %1:%2 = [$%3]  ").arg(X).arg(Y).arg(QString::number(c, 16).toUpper(), 8, '0') +
-                    FarbText(c) + PalettenTeil(c));
+                QString("Pixel %1:%2 = [$%3] ").arg(X).arg(Y).arg(QString::number(c, 16).toUpper(), 8, '0') +
+                    Farbe(c) + PalettenTeil(c));
 }
 
 void TForm1::TheImageMouseMove(QObject*, Qt::MouseButtons Buttons, Qt::KeyboardModifiers, int X, int Y) {
@@ -330,7 +330,7 @@ void TForm1::TheImageMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, i
 
 void TForm1::PalImageMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
     const TColor c = PalImage->Pixel(X, Y);
-    PanelSetzen(2, PalettenTeil(c) + " " + FarbText(c));
+    PanelSetzen(2, PalettenTeil(c) + Farbe(c));
 }
 
 void TForm1::PixListButtonClick(QObject*) {
@@ -338,6 +338,7 @@ void TForm1::PixListButtonClick(QObject*) {
     modell_.AnzahlSetzen(0);
     const std::int32_t n = PixelListe.PixListAufbauen(Daten, BildDekoder);
     modell_.AnzahlSetzen(n);
+    PxLiBo->AnDenAnfang();
     if (!PixelListe.Hinweis().empty()) PanelSetzen(2, QString::fromStdString(PixelListe.Hinweis()));
     PixListButton->setEnabled(true);
 }
@@ -349,8 +350,11 @@ void TForm1::PxLiBoData(QObject*, int Index, QString& Data) {
 void TForm1::PxLiBoMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
     // A press below the last line (or on an empty list) finds no line: panel 2 stays as it is.
     const QModelIndex zeile = PxLiBo->indexAt(QPoint(X, Y));
-    if (!zeile.isValid()) return;
+    if (zeile.isValid()) ZeileMelden(zeile.row());
+}
+
+void TForm1::ZeileMelden(int zeile) {
     QString text;
-    PxLiBoData(PxLiBo, zeile.row(), text);
+    PxLiBoData(PxLiBo, zeile, text);
     PanelSetzen(2, "Item " + text);
 }

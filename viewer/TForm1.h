@@ -16,10 +16,9 @@
 
 class QCheckBox;
 class QGroupBox;
-class QLabel;
-class QListView;
+class ListenAnsicht;
 class QPushButton;
-class QStatusBar;
+class StatusLeiste;
 class TImage;
 class TForm1;
 
@@ -61,14 +60,14 @@ class TForm1 : public QWidget {
 
     TImage* TheImage;
     QGroupBox* GroupBox1;
-    QListView* PxLiBo;
+    ListenAnsicht* PxLiBo;
     QWidget* Panel1;
     QGroupBox* PalBox;
     TImage* PalImage;
     QPushButton* LadeButton;
     QPushButton* PixListButton;
     QCheckBox* StretchCheck;
-    QStatusBar* StaBar;
+    StatusLeiste* StaBar;
 
     TPoint MausRunter;
     TPoint UrSize;
@@ -98,10 +97,14 @@ class TForm1 : public QWidget {
     void PixListButtonClick(QObject* Sender);
     void PxLiBoData(QObject* Control, int Index, QString& Data);
     void PxLiBoMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // The load button's work with the file already chosen: also a file dropped onto the window.
+    void QuelleOeffnen(const QString& pfad);
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
   private:
     void Ausrichten();
@@ -110,10 +113,11 @@ class TForm1 : public QWidget {
     void PaletteZeichnen();
     // " Palette[i]" for the first entry of exactly this colour, " Palette: fehlt" for none.
     QString PalettenTeil(TColor c) const;
+    // Panel 2 shows the list's line, as a click on it or a key that made it current.
+    void ZeileMelden(int zeile);
 
     DateiDialoge& dialoge_;
     PxLiBoModell modell_;
-    std::array<QLabel*, 3> panels_{};
     // The picture surface's fill colour; the margin colour from the first load on.
     TColor fuellFarbe_ = 0x00FFFFFF;
     bool gezeichnet_ = false;  // the window has drawn once, so a resize draws again

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "../gui/Passprobe.h"
 #include "AppShell.h"
 #include "FarolinKern.h"
 #include "MainUnit.h"
@@ -212,7 +214,7 @@ TEST_F(Fenster, ControlsAtTheirDesignPlacesWithCaptionsAndDefaults) {
               "Bilder (*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico|alles (*.*)|*.*");
     EXPECT_EQ(f.BildOpenDialog.DefaultExt, "");
     EXPECT_EQ(f.BmpSaveDialog.Filter, "Bitmap (*.BMP)|*.BMP|alles (*.*)|*.*");
-    EXPECT_EQ(f.BmpSaveDialog.DefaultExt, "BMP");
+    EXPECT_EQ(f.BmpSaveDialog.DefaultExt, "bmp");
     EXPECT_EQ(f.CSaveDialog.Filter, "C Dateien (*.c)|*.c|alles (*.*)|*.*");
     EXPECT_EQ(f.CSaveDialog.DefaultExt, "c");
     EXPECT_TRUE(f.CSaveDialog.OverwritePrompt);
@@ -231,6 +233,28 @@ TEST_F(Fenster, ControlsKeepTheWindowFontUnderTheStyle) {
         EXPECT_EQ(w->font().pixelSize(), 10) << w->metaObject()->className();
     EXPECT_EQ(f.FaEd->font().pixelSize(), 13);
     EXPECT_LE(f.CfRadio->Item(0)->sizeHint().width(), f.CfRadio->Item(0)->width());  // "plain 16 Bit" fits
+    qApp->setStyleSheet(altesBlatt);
+    qApp->setPalette(altePalette);
+}
+
+// The test runs where fontconfig knows no font: what the window shows is the font it carries.
+TEST_F(Fenster, EveryCaptionFitsItsControlInTheCarriedFont) {
+    const QString altesBlatt = qApp->styleSheet();
+    const QPalette altePalette = qApp->palette();
+    EXPECT_EQ(passprobe::Familien(), QStringList{"Liberation Sans"}) << "the test sees fonts of the machine";
+    for (const bool gestylt : {false, true}) {
+        SCOPED_TRACE(gestylt ? "Cyan Dusk" : "no style");
+        if (gestylt) {
+            ASSERT_TRUE(static_cast<TApplication*>(qApp)->StilSetzen("Cyan Dusk"));
+        }
+        GeplanteDateiDialoge d;
+        TMainForm f(d);
+        f.show();
+        EXPECT_EQ(QFontInfo(f.CfRadio->Item(0)->font()).family(), "Liberation Sans");
+        EXPECT_EQ(passprobe::ZuEng(&f), "");
+        f.LeereFarbe->setText("HOLLOW = 255");  // the widest text the panel takes
+        EXPECT_EQ(passprobe::ZuEng(&f), "");
+    }
     qApp->setStyleSheet(altesBlatt);
     qApp->setPalette(altePalette);
 }
@@ -690,7 +714,7 @@ TEST_F(Fenster, BmpSaveOfTheConvertedPicture) {
     dialoge.Antwort(ziel);
     QTest::mouseClick(f.BMPButton, Qt::LeftButton);
     ASSERT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
-    EXPECT_EQ(dialoge.Gefragt().back().DefaultExt, "BMP");
+    EXPECT_EQ(dialoge.Gefragt().back().DefaultExt, "bmp");
 
     const QImage zurueck(ziel);
     ASSERT_FALSE(zurueck.isNull());
@@ -774,12 +798,16 @@ TEST_F(Fenster, CSaveRefusalsAndFailures) {
     Laden(Datei("bild.bmp", Verlauf(40, 30), "BMP"));
     auto dateien = [&] { return QDir(ordner.path()).entryList(QDir::Files); };
 
-    // Loaded, not converted: the palette variants write nothing and say nothing.
-    f.SpeicherButtonClick();
-    dialoge.Antwort(Pfad("k0.c"));
-    f.SpeicherButtonClick();
-    EXPECT_EQ(dateien(), QStringList{"bild.bmp"});
-    EXPECT_EQ(f.Panel(1), "");
+    // Loaded, not converted: no dialog, nothing written, and panel 1 says why; in every variant.
+    const std::size_t gefragt = dialoge.Gefragt().size();
+    for (int item = 0; item < 3; ++item) {
+        f.CfRadio->SetItemIndex(item);
+        f.SpeicherButtonClick();
+        EXPECT_EQ(dateien(), QStringList{"bild.bmp"});
+        EXPECT_EQ(f.Panel(1), "nichts gespeichert: erst umwandeln");
+    }
+    EXPECT_EQ(dialoge.Gefragt().size(), gefragt);
+    f.CfRadio->SetItemIndex(1);
 
     Umwandeln();
     const QString colors = f.Panel(1);

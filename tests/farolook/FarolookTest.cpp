@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,10 +19,13 @@
 #include <cmath>
 #include <memory>
 
+#include "../gui/Passprobe.h"
 #include "../viewer/Beispiele.h"
 #include "../viewer/PaletteDatei.h"
 #include "../viewer/TestQuelle.h"
 #include "AppShell.h"
+#include "ListenAnsicht.h"
+#include "StatusLeiste.h"
 #include "TForm1.h"
 #include "TImage.h"
 
@@ -119,6 +124,30 @@ TEST_F(Farolook, StartsWithItsControlsAtTheDesignPlaces) {
     EXPECT_EQ(form.TheImage->geometry(), QRect(0, 0, 883, 544));
     EXPECT_EQ(form.PalImage->width(), 994);
     EXPECT_EQ(form.StaBar->geometry(), QRect(0, 670, 1000, 30));
+}
+
+// The test runs where fontconfig knows no font: what the window shows is the font it carries.
+TEST(FarolookFit, EveryCaptionAndListLineFitsInTheCarriedFont) {
+    auto* app = static_cast<TApplication*>(QApplication::instance());
+    const QString altesBlatt = app->styleSheet();
+    const QPalette altePalette = app->palette();
+    EXPECT_EQ(passprobe::Familien(), QStringList{"Liberation Sans"}) << "the test sees fonts of the machine";
+    for (const bool gestylt : {false, true}) {
+        SCOPED_TRACE(gestylt ? "Cyan Night" : "no style");
+        if (gestylt) {
+            ASSERT_TRUE(app->StilSetzen("Cyan Night"));
+        }
+        GeplanteDateiDialoge d;
+        TForm1 f(d);
+        f.show();
+        EXPECT_EQ(QFontInfo(f.StretchCheck->font()).family(), "Liberation Sans");
+        EXPECT_EQ(passprobe::ZuEng(&f), "");
+        // A line of a picture of 9999 x 9999 pixels fits beside the scroll bar.
+        const int platz = f.PxLiBo->viewport()->width() - f.PxLiBo->verticalScrollBar()->sizeHint().width();
+        EXPECT_LE(QFontMetrics(f.PxLiBo->font()).horizontalAdvance("9998:9998 = 255"), platz);
+    }
+    app->setStyleSheet(altesBlatt);
+    app->setPalette(altePalette);
 }
 
 struct Beispiel {

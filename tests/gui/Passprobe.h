@@ -1,0 +1,83 @@
+// The fit test of the windows: every caption of a control, measured in the control's own font with the
+// style's own geometry, must fit the room its control gives it, and no control may reach beyond its parent.
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOption>
+#include <QWidget>
+#include <string>
+
+namespace passprobe {
+
+// The font families the application knows beside fontconfig's generic names.
+inline QStringList Familien() {
+    QStringList familien = QFontDatabase::families();
+    for (const char* allgemein : {"Monospace", "Sans Serif", "Serif"}) familien.removeAll(allgemein);
+    return familien;
+}
+
+inline QString Name(const QWidget* w, const QString& text) {
+    return QString("%1 \"%2\"").arg(w->metaObject()->className(), text);
+}
+
+// Each text that is wider than its room, or a control that leaves its parent, one line each; empty
+// when all fit.
+inline std::string ZuEng(QWidget* fenster) {
+    QStringList fehler;
+    auto pruefen = [&](const QWidget* w, const QString& text, const QRect& raum) {
+        const QFontMetrics m(w->font());
+        const int braucht = m.horizontalAdvance(text);
+        if (braucht > raum.width() || m.height() > raum.height() + 2)
+            fehler << Name(w, text) + QString(": needs %1 x %2, has %3 x %4")
+                                          .arg(braucht)
+                                          .arg(m.height())
+                                          .arg(raum.width())
+                                          .arg(raum.height());
+        if (!w->rect().contains(raum)) fehler << Name(w, text) + ": the text's room leaves the control";
+    };
+    for (QWidget* w : fenster->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(fenster) || qobject_cast<QStatusBar*>(w->parentWidget())) continue;
+        if (w->parentWidget() && w->parentWidget() != fenster &&
+            !w->parentWidget()->rect().contains(w->geometry()))
+            fehler << Name(w, w->objectName()) + QString(": (%1, %2, %3 x %4) leaves its parent of %5 x %6")
+                                                     .arg(w->x())
+                                                     .arg(w->y())
+                                                     .arg(w->width())
+                                                     .arg(w->height())
+                                                     .arg(w->parentWidget()->width())
+                                                     .arg(w->parentWidget()->height());
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+            QStyleOptionButton o;
+            o.initFrom(b);
+            o.text = b->text();
+            QStyle::SubElement teil = QStyle::SE_PushButtonContents;
+            if (qobject_cast<QRadioButton*>(b)) teil = QStyle::SE_RadioButtonContents;
+            if (qobject_cast<QCheckBox*>(b)) teil = QStyle::SE_CheckBoxContents;
+            pruefen(b, b->text(), b->style()->subElementRect(teil, &o, b));
+        } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
+            QStyleOptionGroupBox o;
+            o.initFrom(g);
+            o.text = g->title();
+            o.lineWidth = 1;
+            o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            o.textAlignment = g->alignment();
+            pruefen(g, g->title(),
+                    g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g));
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) {
+            pruefen(l, l->text(), l->contentsRect());
+        }
+    }
+    return fehler.join("\n").toStdString();
+}
+
+}  // namespace passprobe
