@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -20,10 +22,12 @@
 #include <memory>
 #include <vector>
 
+#include "../gui/Ablegen.h"
 #include "../gui/Passprobe.h"
 #include "AppShell.h"
 #include "FarolinKern.h"
 #include "MainUnit.h"
+#include "PalettenStreifen.h"
 
 // Readable QString values in failure messages.
 void PrintTo(const QString& s, std::ostream* os) {
@@ -62,19 +66,10 @@ QByteArray DateiInhalt(const QString& pfad) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Where a cell of the palette strip lies on a strip of W x H, placed as the window places
-// them: cells of W div 52 by H div 4, each after the first of a row behind a one-pixel
-// gap, a new row when the next would reach W - 1. At the design size (830 x 56) that is
-// 55 cells a row, 15 x 14 pixels for the first of a row, 14 x 14 for the others.
+// Where a cell of the palette strip lies on a strip of W x H, from the strip's one home; the test
+// PaletteStripCellsAtTheDesignSize holds it against fixed places.
 QRect StreifenZelle(int k, int W = 830, int H = 56) {
-    const int cw = W / 52, ch = H / 4;
-    int links = 0, rechts = cw, oben = 0;
-    for (int i = 0; i < k; ++i) {
-        links = rechts + 1;
-        rechts += cw;
-        if (rechts >= W - 1) links = 0, rechts = cw, oben += ch;
-    }
-    return QRect(QPoint(links, oben), QPoint(rechts - 1, oben + ch - 1));
+    return StreifenZellen(QSize(W, H))[std::size_t(k)];
 }
 
 // While it lives, the process may write files of at most `bytes` bytes: a write beyond fails half way, as
@@ -97,7 +92,7 @@ class DateiGrenze {
     rlimit alt_{};
 };
 
-class Fenster : public ::testing::Test {
+class Farolin : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(ordner.isValid());
@@ -141,7 +136,7 @@ class Fenster : public ::testing::Test {
     TApplication::FehlerAnzeige altAnzeige;
 };
 
-TEST_F(Fenster, ControlsAtTheirDesignPlacesWithCaptionsAndDefaults) {
+TEST_F(Farolin, ControlsAtTheirDesignPlacesWithCaptionsAndDefaults) {
     TMainForm& f = *form;
     EXPECT_EQ(f.windowTitle(), "Bilder reduzieren und zu C-Quellen machen");
     EXPECT_EQ(f.size(), QSize(834, 705));
@@ -221,7 +216,7 @@ TEST_F(Fenster, ControlsAtTheirDesignPlacesWithCaptionsAndDefaults) {
     EXPECT_TRUE(f.CSaveDialog.ShowHidden);
 }
 
-TEST_F(Fenster, ControlsKeepTheWindowFontUnderTheStyle) {
+TEST_F(Farolin, ControlsKeepTheWindowFontUnderTheStyle) {
     const QString altesBlatt = qApp->styleSheet();
     const QPalette altePalette = qApp->palette();
     ASSERT_TRUE(static_cast<TApplication*>(qApp)->StilSetzen("Cyan Dusk"));
@@ -238,7 +233,7 @@ TEST_F(Fenster, ControlsKeepTheWindowFontUnderTheStyle) {
 }
 
 // The test runs where fontconfig knows no font: what the window shows is the font it carries.
-TEST_F(Fenster, EveryCaptionFitsItsControlInTheCarriedFont) {
+TEST_F(Farolin, EveryCaptionFitsItsControlInTheCarriedFont) {
     const QString altesBlatt = qApp->styleSheet();
     const QPalette altePalette = qApp->palette();
     EXPECT_EQ(passprobe::Familien(), QStringList{"Liberation Sans"}) << "the test sees fonts of the machine";
@@ -259,7 +254,7 @@ TEST_F(Fenster, EveryCaptionFitsItsControlInTheCarriedFont) {
     qApp->setPalette(altePalette);
 }
 
-TEST_F(Fenster, TabOrderWithOneStopPerRadioGroup) {
+TEST_F(Farolin, TabOrderWithOneStopPerRadioGroup) {
     TMainForm& f = *form;
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -276,7 +271,7 @@ TEST_F(Fenster, TabOrderWithOneStopPerRadioGroup) {
     EXPECT_EQ(reihe, erwartet);
 }
 
-TEST_F(Fenster, LoadOfEachKind) {
+TEST_F(Farolin, LoadOfEachKind) {
     const struct {
         const char* name;
         const char* format;
@@ -310,7 +305,7 @@ TEST_F(Fenster, LoadOfEachKind) {
 }
 
 // A path reaches the caption and panel 0 as it is: no markup, no modified mark.
-TEST_F(Fenster, PathsShowAsTheyAre) {
+TEST_F(Farolin, PathsShowAsTheyAre) {
     const QString p = Datei("<b>x<b> &amp;[*].bmp", Streifen(4, 2, {0x0000FF}), "BMP");
     Laden(p);
     EXPECT_EQ(form->Panel(0), "Bild: " + p + " 4x2");
@@ -320,7 +315,7 @@ TEST_F(Fenster, PathsShowAsTheyAre) {
     EXPECT_EQ(form->windowHandle()->title(), p);
 }
 
-TEST_F(Fenster, CNameAndPresetFileNameFollowTheFile) {
+TEST_F(Farolin, CNameAndPresetFileNameFollowTheFile) {
     const QImage bild = Verlauf(8, 8);
     const struct {
         QString datei;
@@ -342,7 +337,7 @@ TEST_F(Fenster, CNameAndPresetFileNameFollowTheFile) {
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
 }
 
-TEST_F(Fenster, UpperCaseExtensionIsRefusedWithTheTextAt10_30) {
+TEST_F(Farolin, UpperCaseExtensionIsRefusedWithTheTextAt10_30) {
     const QString erst =
         Datei("erst.bmp", Streifen(40, 20, {0xF0E0C0}), "BMP");  // light: the text stands out
     Laden(erst);
@@ -376,7 +371,71 @@ TEST_F(Fenster, UpperCaseExtensionIsRefusedWithTheTextAt10_30) {
     EXPECT_EQ(form->TheImage->Pixel(text.left() + 50, text.center().y()), Knopfflaeche());
 }
 
-TEST_F(Fenster, FailedReadStopsTheLoadAndNamesTheFile) {
+// Over a dark picture the refusal text stands on its white box; the picture beside the box stays.
+TEST_F(Farolin, RefusalTextReadsOverADarkPicture) {
+    Laden(Datei("dunkel.bmp", Streifen(600, 100, {0x000000}), "BMP"));
+    Laden(Datei("foto.JPG", Verlauf(8, 8), "JPG"));
+    TImage& b = *form->TheImage;
+    EXPECT_EQ(b.Pixel(8, 28), 0xFFFFFFu);  // the box's corner, 2 pixels before the text
+    EXPECT_EQ(b.Pixel(9, 33), 0xFFFFFFu);
+    EXPECT_EQ(b.Pixel(5, 30), 0u);  // the picture beside the box
+    int schwarz = 0;
+    for (int y = 30; y < 44; ++y)
+        for (int x = 10; x < 200; ++x) schwarz += qGray(AlsQRgb(b.Pixel(x, y))) < 60;
+    EXPECT_GT(schwarz, 100);
+}
+
+// A file dropped onto the window loads as with the load button; of several the first; a drop without
+// files is refused.
+TEST_F(Farolin, DroppedFileLoadsAsTheLoadButtonWould) {
+    const QString a = Datei("a.bmp", Streifen(24, 16, {0x0000FF}), "BMP");
+    const QString b = Datei("b.bmp", Streifen(8, 8, {0x00FF00}), "BMP");
+    EXPECT_TRUE(ablegen::DateienAblegen(form.get(), {a, b}));
+    EXPECT_EQ(form->Urname, a);
+    EXPECT_EQ(form->Panel(0), "Bild: " + a + " 24x16");
+    EXPECT_EQ(form->ImgName->text(), "a");
+    EXPECT_EQ(form->windowTitle(), a);
+    EXPECT_EQ(form->TheImage->Pixel(0, 0), 0x0000FFu);
+    EXPECT_FALSE(ablegen::TextAblegen(form.get(), b));
+    EXPECT_EQ(form->Urname, a);
+    EXPECT_TRUE(dialoge.Gefragt().empty());
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
+}
+
+// With the real dialogs: a BMP saved under a name without extension gets ".bmp" and loads again.
+TEST_F(Farolin, BmpSavedWithoutExtensionLoadsAgain) {
+    QtDateiDialoge echte;
+    TMainForm f(echte);
+    f.BildOeffnen(Datei("v.bmp", Verlauf(37, 23), "BMP"));
+    f.WandelButtonClick();
+    f.BmpSaveDialog.FileName = Pfad("coffee16");
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            static_cast<QDialog*>(d)->accept();
+    });
+    f.BMPButtonClick();
+    ASSERT_TRUE(QFileInfo::exists(Pfad("coffee16.bmp")));
+    f.BildOeffnen(Pfad("coffee16.bmp"));
+    EXPECT_EQ(f.Panel(0), "Bild: " + Pfad("coffee16.bmp") + " 37x23");
+    EXPECT_EQ(f.Bsel, kBselOriginal);
+    EXPECT_EQ(f.TheImage->Pixel(5, 5), f.ZielBmp.Pixel(5, 5));
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
+}
+
+// A status text wider than its panel shows whole as the panel's tooltip; a text that fits has none.
+TEST_F(Farolin, StatusTextWiderThanItsPanelIsTheTooltip) {
+    Laden(Datei("zwei.bmp", Streifen(30, 20, {0x3060F0, 0xF0C020}), "BMP"));
+    Umwandeln();
+    EXPECT_EQ(form->StaBar->Feld(1)->toolTip(), "");
+    QTest::mouseClick(form->PalImage, Qt::LeftButton, {}, StreifenZelle(1).center());
+    ASSERT_TRUE(form->Panel(1).startsWith(" Palette[1] R:"));
+    EXPECT_EQ(form->Panel(1), form->StaBar->Feld(1)->text());  // the panel keeps the whole text
+    EXPECT_EQ(form->StaBar->Feld(1)->toolTip(), form->Panel(1));
+    Umwandeln();
+    EXPECT_EQ(form->StaBar->Feld(1)->toolTip(), "");
+}
+
+TEST_F(Farolin, FailedReadStopsTheLoadAndNamesTheFile) {
     Laden(Datei("gut.bmp", Streifen(30, 20, {0x102030, 0xC0A080}), "BMP"));
     Umwandeln();
     ASSERT_TRUE(form->istKonvertiert);
@@ -392,6 +451,8 @@ TEST_F(Fenster, FailedReadStopsTheLoadAndNamesTheFile) {
 
     ASSERT_EQ(fehler.size(), 1);
     EXPECT_TRUE(fehler[0].contains(kaputt)) << fehler[0].toStdString();
+    for (const char* englisch : {"Unable", "image", "data", "read"})  // Qt's reason, if any, is German
+        EXPECT_FALSE(fehler[0].contains(englisch)) << fehler[0].toStdString();
     EXPECT_FALSE(form->istKonvertiert);
     EXPECT_EQ(form->Bsel, 0);
     EXPECT_FALSE(form->SpeicherButton->isEnabled());
@@ -413,7 +474,7 @@ TEST_F(Fenster, FailedReadStopsTheLoadAndNamesTheFile) {
     EXPECT_EQ(form->TheImage->Pixel(0, 0), Knopfflaeche());
 }
 
-TEST_F(Fenster, MouseMoveShowsThePositionAlsoBeforeAnyLoad) {
+TEST_F(Farolin, MouseMoveShowsThePositionAlsoBeforeAnyLoad) {
     QTest::mouseMove(form->TheImage, QPoint(12, 34));
     EXPECT_EQ(form->Panel(1), "12:34");
     Laden(Datei("m.bmp", Verlauf(10, 10), "BMP"));
@@ -421,7 +482,7 @@ TEST_F(Fenster, MouseMoveShowsThePositionAlsoBeforeAnyLoad) {
     EXPECT_EQ(form->Panel(1), "500:3");
 }
 
-TEST_F(Fenster, IconTransparencyShowsTheEarlierPicture) {
+TEST_F(Farolin, IconTransparencyShowsTheEarlierPicture) {
     const QImage gross = Verlauf(40, 30);
     Laden(Datei("gross.bmp", gross, "BMP"));
     QImage ikone(16, 16, QImage::Format_ARGB32);
@@ -438,7 +499,7 @@ TEST_F(Fenster, IconTransparencyShowsTheEarlierPicture) {
     EXPECT_EQ(form->TheImage->Pixel(20, 2), Knopfflaeche());  // only the icon's size is shown
 }
 
-TEST_F(Fenster, StateMovesOfLoadConvertShowAndNextLoad) {
+TEST_F(Farolin, StateMovesOfLoadConvertShowAndNextLoad) {
     TMainForm& f = *form;
     Umwandeln();  // nothing chosen yet: nothing happens
     EXPECT_FALSE(f.istKonvertiert);
@@ -498,7 +559,7 @@ TEST_F(Fenster, StateMovesOfLoadConvertShowAndNextLoad) {
     EXPECT_NE(f.Palette, palette);
 }
 
-TEST_F(Fenster, EnlargingTheWindowShowsMoreOfThePictureAndKeepsTheStrip) {
+TEST_F(Farolin, EnlargingTheWindowShowsMoreOfThePictureAndKeepsTheStrip) {
     const QImage bild = Verlauf(1000, 700);
     Laden(Datei("gross.bmp", bild, "BMP"));
     Umwandeln();
@@ -524,7 +585,7 @@ TEST_F(Fenster, EnlargingTheWindowShowsMoreOfThePictureAndKeepsTheStrip) {
     }
 }
 
-TEST_F(Fenster, ColourCountsOfTheItemsAndTheFreeCount) {
+TEST_F(Farolin, ColourCountsOfTheItemsAndTheFreeCount) {
     TMainForm& f = *form;
     Laden(Datei("v.bmp", Verlauf(64, 48), "BMP"));
     const struct {
@@ -563,7 +624,7 @@ TEST_F(Fenster, ColourCountsOfTheItemsAndTheFreeCount) {
     EXPECT_TRUE(f.istKonvertiert);
 }
 
-TEST_F(Fenster, PaletteStripCellsAtTheDesignSize) {
+TEST_F(Farolin, PaletteStripCellsAtTheDesignSize) {
     TMainForm& f = *form;
     Laden(Datei("zwei.bmp", Streifen(30, 20, {0x3060F0, 0xF0C020}), "BMP"));
     Umwandeln();
@@ -576,6 +637,13 @@ TEST_F(Fenster, PaletteStripCellsAtTheDesignSize) {
                 return ::testing::AssertionFailure() << "cell " << k << " at " << p.x() << "," << p.y();
         return ::testing::AssertionSuccess();
     };
+    // At the design size (830 x 56): 55 cells a row, 15 x 14 pixels for the first of a row, 14 x 14
+    // for the others, each behind a one-pixel gap.
+    EXPECT_EQ(StreifenZelle(0), QRect(0, 0, 15, 14));
+    EXPECT_EQ(StreifenZelle(1), QRect(16, 0, 14, 14));
+    EXPECT_EQ(StreifenZelle(54), QRect(811, 0, 14, 14));
+    EXPECT_EQ(StreifenZelle(55), QRect(0, 14, 15, 14));
+    EXPECT_EQ(StreifenZelle(255), QRect(526, 56, 14, 14));  // row 4 lies below the strip
     ASSERT_NE(Eintrag(0), 0u);
     ASSERT_NE(Eintrag(1), 0u);
     EXPECT_TRUE(zelleIst(0, Eintrag(0)));
@@ -597,7 +665,7 @@ TEST_F(Fenster, PaletteStripCellsAtTheDesignSize) {
     EXPECT_EQ(StreifenZelle(111).top(), 28);
 }
 
-TEST_F(Fenster, RefusedReductionAfterARefusedFirstLoad) {
+TEST_F(Farolin, RefusedReductionAfterARefusedFirstLoad) {
     TMainForm& f = *form;
     Laden(Datei("foto.JPG", Verlauf(8, 8), "JPG"));
     ASSERT_TRUE(f.UrBmp.Empty());
@@ -612,7 +680,7 @@ TEST_F(Fenster, RefusedReductionAfterARefusedFirstLoad) {
     EXPECT_EQ(f.TheImage->Pixel(1, 1), Knopfflaeche());  // "Gewandelt" shows nothing
 }
 
-TEST_F(Fenster, PaletteStripLookupTexts) {
+TEST_F(Farolin, PaletteStripLookupTexts) {
     TMainForm& f = *form;
     QTest::mouseClick(f.PalImage, Qt::LeftButton, {}, QPoint(5, 5));  // works before any conversion
     EXPECT_EQ(f.Panel(1), " Palette: fehlt R:255 G:255 B:255");
@@ -631,7 +699,7 @@ TEST_F(Fenster, PaletteStripLookupTexts) {
     EXPECT_EQ(f.Panel(1), " Palette: fehlt R:192 G:192 B:192");
 }
 
-TEST_F(Fenster, PixelInspectionAndHollowPick) {
+TEST_F(Farolin, PixelInspectionAndHollowPick) {
     TMainForm& f = *form;
     const std::vector<TColor> farben{0x101010, 0x0000F0, 0x00F000, 0xF00000,
                                      0x00F0F0, 0xF0F000, 0xF000F0, 0x808080};
@@ -683,7 +751,7 @@ TEST_F(Fenster, PixelInspectionAndHollowPick) {
 
 // Before a conversion the button saves ZielBmp with whatever it holds: nothing at start,
 // the blank picture of the loaded size after a load.
-TEST_F(Fenster, BmpSaveBeforeAConversionSavesWhatZielBmpHolds) {
+TEST_F(Farolin, BmpSaveBeforeAConversionSavesWhatZielBmpHolds) {
     TMainForm& f = *form;
     const QString leer = Pfad("leer.bmp");
     dialoge.Antwort(leer);
@@ -706,7 +774,7 @@ TEST_F(Fenster, BmpSaveBeforeAConversionSavesWhatZielBmpHolds) {
         for (int x = 0; x < 9; ++x) ASSERT_EQ(AlsTColor(zurueck.pixel(x, y)), f.ZielBmp.Pixel(x, y));
 }
 
-TEST_F(Fenster, BmpSaveOfTheConvertedPicture) {
+TEST_F(Farolin, BmpSaveOfTheConvertedPicture) {
     TMainForm& f = *form;
     Laden(Datei("v.bmp", Verlauf(37, 23), "BMP"));
     Umwandeln();
@@ -746,7 +814,7 @@ TEST_F(Fenster, BmpSaveOfTheConvertedPicture) {
     EXPECT_EQ(DateiInhalt(ziel), vorher);
 }
 
-TEST_F(Fenster, CSaveCallsTheVariantOfCFormat) {
+TEST_F(Farolin, CSaveCallsTheVariantOfCFormat) {
     TMainForm& f = *form;
     Laden(Datei("bild.bmp", Streifen(40, 10, {0x2040C0, 0xE0E020, 0x20A040}), "BMP"));
     Umwandeln();
@@ -793,7 +861,7 @@ TEST_F(Fenster, CSaveCallsTheVariantOfCFormat) {
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
 }
 
-TEST_F(Fenster, CSaveRefusalsAndFailures) {
+TEST_F(Farolin, CSaveRefusalsAndFailures) {
     TMainForm& f = *form;
     Laden(Datei("bild.bmp", Verlauf(40, 30), "BMP"));
     auto dateien = [&] { return QDir(ordner.path()).entryList(QDir::Files); };

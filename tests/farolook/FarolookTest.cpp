@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 
+#include "../gui/Ablegen.h"
 #include "../gui/Passprobe.h"
 #include "../viewer/Beispiele.h"
 #include "../viewer/PaletteDatei.h"
@@ -266,6 +267,83 @@ TEST_F(Farolook, ListStaysUntilBuiltAgainAndLinesCopyToThePanel) {
     EXPECT_EQ(Zeilen(), (std::vector<QString>{"0:0 = H", "1:0 = 0", "2:0 = 0", "3:0 = 0", "4:0 = 0"}));
 }
 
+// A new list shows from its first line with no line current; keys move the current line, which stays in
+// view, and report it in panel 2 exactly as a click on it does.
+TEST_F(Farolook, PixelListStartsAtTheTopAndKeysReportAsAClick) {
+    Laden(Komprimiert(64, 64, 8, [](int x, int y) { return (x + y) % 5; }));
+    form.PixListButton->click();
+    ListenAnsicht& liste = *form.PxLiBo;
+    const auto& m = form.PxLiBoInhalt();
+    liste.setCurrentIndex(m.index(3000));
+    liste.scrollTo(m.index(3000));
+    ASSERT_GT(liste.verticalScrollBar()->value(), 0);
+    form.PixListButton->click();  // built again
+    EXPECT_EQ(liste.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(liste.indexAt(QPoint(3, 3)).row(), 0);
+    EXPECT_FALSE(liste.currentIndex().isValid());
+
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    liste.setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(liste.currentIndex().isValid());  // the focus alone makes no line current
+    const QString vorher = form.PanelText(2);
+
+    auto klick = [&](int zeile) {
+        const QRect r = liste.visualRect(m.index(zeile));
+        Druecken(liste.viewport(), r.center().x(), r.center().y());
+        return form.PanelText(2);
+    };
+    auto sichtbar = [&] { return liste.viewport()->rect().contains(liste.visualRect(liste.currentIndex())); };
+    QTest::keyClick(&liste, Qt::Key_Down);
+    ASSERT_EQ(liste.currentIndex().row(), 0);
+    const QString taste = form.PanelText(2);
+    EXPECT_NE(taste, vorher);
+    EXPECT_EQ(taste, klick(0));
+    QTest::keyClick(&liste, Qt::Key_Down);
+    EXPECT_EQ(liste.currentIndex().row(), 1);
+    EXPECT_EQ(form.PanelText(2), "Item 1:0 = 1");
+    QTest::keyClick(&liste, Qt::Key_PageDown);
+    const int seite = liste.currentIndex().row();
+    EXPECT_GT(seite, 5);
+    EXPECT_TRUE(sichtbar());
+    EXPECT_EQ(form.PanelText(2), "Item " + Zeilen()[std::size_t(seite)]);
+    QTest::keyClick(&liste, Qt::Key_End);
+    EXPECT_EQ(liste.currentIndex().row(), 4095);
+    EXPECT_TRUE(sichtbar());
+    EXPECT_TRUE(liste.selectionModel()->isSelected(liste.currentIndex()));
+    EXPECT_EQ(form.PanelText(2), "Item 63:63 = 1");
+    EXPECT_EQ(form.PanelText(2), klick(4095));
+    QTest::keyClick(&liste, Qt::Key_PageUp);
+    EXPECT_LT(liste.currentIndex().row(), 4095);
+    EXPECT_TRUE(sichtbar());
+    QTest::keyClick(&liste, Qt::Key_Home);
+    EXPECT_EQ(liste.currentIndex().row(), 0);
+    EXPECT_EQ(form.PanelText(2), "Item 0:0 = 0");
+    QTest::keyClick(&liste, Qt::Key_Up);  // nothing above the first line
+    EXPECT_EQ(liste.currentIndex().row(), 0);
+}
+
+// The list shows keyboard focus: its frame takes the accent colour.
+TEST(FarolookFocus, PixelListShowsItsFocus) {
+    auto* app = static_cast<TApplication*>(QApplication::instance());
+    const QString altesBlatt = app->styleSheet();
+    const QPalette altePalette = app->palette();
+    ASSERT_TRUE(app->StilSetzen("Cyan Night"));
+    GeplanteDateiDialoge d;
+    TForm1 f(d);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.LadeButton->setFocus();
+    const QColor ohne = f.PxLiBo->grab().toImage().pixelColor(0, 40);
+    f.PxLiBo->setFocus(Qt::TabFocusReason);
+    const QColor mit = f.PxLiBo->grab().toImage().pixelColor(0, 40);
+    EXPECT_NE(ohne, mit);
+    EXPECT_EQ(mit, QColor("#1fb8cc"));
+    app->setStyleSheet(altesBlatt);
+    app->setPalette(altePalette);
+}
+
 TEST_F(Farolook, CancelledOpenChangesNothing) {
     Laden(Datei("k.c", beispiel::kCompressed));
     const QImage vorher = form.TheImage->Surface();
@@ -511,6 +589,50 @@ TEST_F(Farolook, EnlargedWindowDrawsAtTheNewSize) {
     EXPECT_EQ(Bild(1000, 700), clRandFarbe);  // new area drawn, not left white
     Druecken(form.TheImage, 3, 1);
     EXPECT_EQ(form.PanelText(2), "Pixel 3:1 = [$00F80000]  R:0 G:0 B:248 Palette[2]");
+}
+
+// After any resize the picture area shows what a fresh drawing at that size shows: nothing stays of the
+// area a larger window showed.
+TEST_F(Farolook, ResizesLeaveNoSeam) {
+    const QString pfad = Komprimiert(40, 700, 8, [](int x, int y) { return (x / 8 + y / 50) % 5; });
+    Laden(pfad);
+    form.resize(1200, 900);
+    form.resize(1000, 760);
+    GeplanteDateiDialoge d;
+    TForm1 frisch(d);
+    frisch.show();
+    frisch.resize(1000, 760);
+    d.Antwort(pfad);
+    frisch.LadeButton->click();
+    EXPECT_TRUE(form.TheImage->Surface() == frisch.TheImage->Surface());
+    EXPECT_EQ(Bild(40, 600),
+              clRandFarbe);  // the column beside the picture, in the area the large window added
+}
+
+// A file dropped onto the window loads as with the load button; of several the first; a drop without
+// files is refused.
+TEST_F(Farolook, DroppedFileLoadsAsTheLoadButtonWould) {
+    const QString k = Datei("k.c", beispiel::kCompressed), p = Datei("p.c", beispiel::kPlain16);
+    EXPECT_TRUE(ablegen::DateienAblegen(&form, {k, p}));
+    EXPECT_EQ(form.PanelText(0), "4 x 2");
+    EXPECT_EQ(form.windowTitle(), k);
+    EXPECT_TRUE(form.PixListButton->isEnabled());
+    EXPECT_EQ(Bild(0, 0), kRot);
+    EXPECT_FALSE(ablegen::TextAblegen(&form, p));
+    EXPECT_EQ(form.windowTitle(), k);
+    EXPECT_TRUE(dialoge.Gefragt().empty());
+}
+
+// A status text wider than its panel shows whole as the panel's tooltip, also when the window narrows.
+TEST_F(Farolook, StatusTextWiderThanItsPanelIsTheTooltip) {
+    Laden(Datei("k.c", beispiel::kCompressed));
+    EXPECT_EQ(form.StaBar->Feld(0)->toolTip(), "");
+    EXPECT_EQ(form.StaBar->Feld(2)->toolTip(), "");
+    form.resize(300, 680);
+    EXPECT_EQ(form.StaBar->Feld(2)->toolTip(), "gelesene Zeilen: 15 Palette: 5 Einträge");
+    EXPECT_EQ(form.PanelText(2), "gelesene Zeilen: 15 Palette: 5 Einträge");
+    form.resize(920, 680);
+    EXPECT_EQ(form.StaBar->Feld(2)->toolTip(), "");
 }
 
 TEST_F(Farolook, ListsAllPixelsOfALargePictureWithoutAnItemPerLine) {

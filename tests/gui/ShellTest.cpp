@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +62,22 @@ TEST(DateiDialoge, TheRealDialogKeepsNoSettings) {
     const QStringList geschrieben =
         QDir(konfig.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_TRUE(geschrieben.isEmpty()) << geschrieben.join(", ").toStdString();
+}
+
+// Qt's own texts are German: the buttons of the real file dialog, for one.
+TEST(DateiDialoge, TheRealDialogSpeaksGerman) {
+    QtDateiDialoge dialoge;
+    QStringList knoepfe;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        for (const QDialogButtonBox* leiste : d->findChildren<QDialogButtonBox*>())
+            for (const QAbstractButton* b : leiste->buttons()) knoepfe << b->text().remove('&');
+        d->reject();
+    });
+    EXPECT_EQ(dialoge.Oeffnen(nullptr, DialogOptionen{}), std::nullopt);
+    EXPECT_TRUE(knoepfe.contains("Abbrechen")) << knoepfe.join(", ").toStdString();
+    EXPECT_TRUE(knoepfe.contains("Öffnen")) << knoepfe.join(", ").toStdString();
 }
 
 class FehlerMitschnitt {
@@ -173,6 +193,46 @@ TEST_P(Stil, AppliesAndEveryTextMeetsContrast) {
         ++geprueft;
     }
     EXPECT_GT(geprueft, 3);
+}
+
+// An unticked indicator shows its boundary (3:1 against the window), a radio button is round in both
+// states, a check box square, and a ticked radio button shows a dot that stands out from its ring.
+TEST_P(Stil, IndicatorsAreVisibleInBothStatesAndRadioButtonsAreRound) {
+    auto* app = static_cast<TApplication*>(QApplication::instance());
+    ASSERT_TRUE(app->StilSetzen(GetParam()));
+    QWidget flaeche;
+    flaeche.resize(200, 40);
+    QRadioButton radio("rund", &flaeche);
+    QCheckBox check("eckig", &flaeche);
+    radio.setGeometry(4, 4, 90, 20);
+    check.setGeometry(100, 4, 90, 20);
+    flaeche.show();
+    auto indikator = [](QAbstractButton* b, QStyle::SubElement teil) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        o.text = b->text();
+        return b->style()->subElementRect(teil, &o, b).translated(b->pos());
+    };
+    const QRect r = indikator(&radio, QStyle::SE_RadioButtonIndicator);
+    const QRect c = indikator(&check, QStyle::SE_CheckBoxIndicator);
+    ASSERT_GE(r.width(), 9);
+    ASSERT_GE(c.width(), 9);
+    QColor mitteLeer;
+    for (const bool an : {false, true}) {
+        SCOPED_TRACE(an ? "ticked" : "unticked");
+        radio.setChecked(an);
+        check.setChecked(an);
+        const QImage bild = flaeche.grab().toImage();
+        const QColor grund = bild.pixelColor(196, 36);
+        EXPECT_GE(Kontrast(bild.pixelColor(r.left(), r.center().y()), grund), 3.0);
+        EXPECT_GE(Kontrast(bild.pixelColor(c.left(), c.center().y()), grund), 3.0);
+        EXPECT_GE(Kontrast(bild.pixelColor(c.topLeft()), grund), 3.0);  // square
+        EXPECT_EQ(bild.pixelColor(r.topLeft()), grund);                 // round
+        if (!an) mitteLeer = bild.pixelColor(r.center());
+        if (an) {
+            EXPECT_GE(Kontrast(bild.pixelColor(r.center()), mitteLeer), 3.0);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BeideProgramme, Stil, ::testing::Values("Cyan Dusk", "Cyan Night"));
