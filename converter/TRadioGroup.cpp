@@ -82,12 +82,15 @@ void TRadioGroup::Anordnen() {
     if (knoepfe_.empty()) return;
     const int proSpalte = (Count() + spalten_ - 1) / spalten_;
     const int textHoehe = QFontMetrics(font()).height();
-    constexpr int kLinks = 8, kRechts = 2, kMindestLinks = 3;
+    constexpr int kLinks = 8, kRechts = 1, kMindestLinks = 2;
     const int platz = std::max(0, width() - kLinks - kRechts);
     std::vector<int> noetig(std::size_t(spalten_), 0);
+    // Each column but the last keeps a gap of kLuecke before the next one's indicators.
+    constexpr int kLuecke = 4;
     for (int i = 0; i < Count(); ++i) {
-        int& n = noetig[std::size_t(i / proSpalte)];
-        n = std::max(n, Breite(knoepfe_[std::size_t(i)]));
+        const int spalte = i / proSpalte;
+        int& n = noetig[std::size_t(spalte)];
+        n = std::max(n, Breite(knoepfe_[std::size_t(i)]) + (spalte + 1 < spalten_ ? kLuecke : 0));
     }
     const int gleich = (width() - 10) / spalten_;
     std::vector<int> links(static_cast<std::size_t>(spalten_), 0);

@@ -30,6 +30,9 @@ inline QString Name(const QWidget* w, const QString& text) {
     return QString("%1 \"%2\"").arg(w->metaObject()->className(), text);
 }
 
+// The least room between a radio item's text and the next item of its row.
+constexpr int kLuecke = 4;
+
 // Each text that is wider than its room, or a control that leaves its parent, one line each; empty
 // when all fit.
 inline std::string ZuEng(QWidget* fenster) {
@@ -63,7 +66,15 @@ inline std::string ZuEng(QWidget* fenster) {
             QStyle::SubElement teil = QStyle::SE_PushButtonContents;
             if (qobject_cast<QRadioButton*>(b)) teil = QStyle::SE_RadioButtonContents;
             if (qobject_cast<QCheckBox*>(b)) teil = QStyle::SE_CheckBoxContents;
-            pruefen(b, b->text(), b->style()->subElementRect(teil, &o, b));
+            const QRect raum = b->style()->subElementRect(teil, &o, b);
+            pruefen(b, b->text(), raum);
+            // The next item of the same row keeps a clear gap from the end of this text.
+            const int ende = b->x() + raum.left() + QFontMetrics(b->font()).horizontalAdvance(b->text());
+            for (const QRadioButton* n :
+                 b->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                if (n != b && n->y() == b->y() && n->x() > b->x() && n->x() - ende < kLuecke)
+                    fehler << Name(b, b->text()) +
+                                  QString(": %1 pixels from \"%2\"").arg(n->x() - ende).arg(n->text());
         } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
             QStyleOptionGroupBox o;
             o.initFrom(g);

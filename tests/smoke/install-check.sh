@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a desktop needs: both programs and faro,
+# a desktop entry for each program whose Exec names the installed program, and an icon for each.
+#   install-check.sh BUILD_DIR
+set -eu
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+status=0
+for p in Farolin Farolook faro; do
+  [ -x "$prefix/bin/$p" ] || { echo "missing: bin/$p"; status=1; }
+done
+for p in farolin farolook; do
+  entry="$prefix/share/applications/$p.desktop"
+  icon="$prefix/share/icons/hicolor/scalable/apps/$p.svg"
+  [ -f "$entry" ] || { echo "missing: $entry"; status=1; continue; }
+  [ -f "$icon" ] || { echo "missing: $icon"; status=1; }
+  exec=$(sed -n 's/^Exec=//p' "$entry")
+  [ -x "$exec" ] || { echo "$p.desktop: Exec=$exec is not the installed program"; status=1; }
+  grep -qx "Icon=$p" "$entry" || { echo "$p.desktop: no Icon=$p"; status=1; }
+  grep -qx "Type=Application" "$entry" || { echo "$p.desktop: no Type=Application"; status=1; }
+done
+[ $status -eq 0 ] && echo "installed: programs, desktop entries and icons"
+exit $status
