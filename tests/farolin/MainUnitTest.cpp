@@ -234,14 +234,8 @@ TEST_F(Farolin, ControlsKeepTheWindowFontUnderTheStyle) {
 
 // The test runs where fontconfig knows no font: what the window shows is the font it carries.
 TEST_F(Farolin, EveryCaptionFitsItsControlInTheCarriedFont) {
-    const QString altesBlatt = qApp->styleSheet();
-    const QPalette altePalette = qApp->palette();
     EXPECT_EQ(passprobe::Familien(), QStringList{"Liberation Sans"}) << "the test sees fonts of the machine";
-    for (const bool gestylt : {false, true}) {
-        SCOPED_TRACE(gestylt ? "Cyan Dusk" : "no style");
-        if (gestylt) {
-            ASSERT_TRUE(static_cast<TApplication*>(qApp)->StilSetzen("Cyan Dusk"));
-        }
+    passprobe::OhneUndMitStil("Cyan Dusk", [] {
         GeplanteDateiDialoge d;
         TMainForm f(d);
         f.show();
@@ -249,9 +243,7 @@ TEST_F(Farolin, EveryCaptionFitsItsControlInTheCarriedFont) {
         EXPECT_EQ(passprobe::ZuEng(&f), "");
         f.LeereFarbe->setText("HOLLOW = 255");  // the widest text the panel takes
         EXPECT_EQ(passprobe::ZuEng(&f), "");
-    }
-    qApp->setStyleSheet(altesBlatt);
-    qApp->setPalette(altePalette);
+    });
 }
 
 TEST_F(Farolin, TabOrderWithOneStopPerRadioGroup) {

@@ -129,15 +129,8 @@ TEST_F(Farolook, StartsWithItsControlsAtTheDesignPlaces) {
 
 // The test runs where fontconfig knows no font: what the window shows is the font it carries.
 TEST(FarolookFit, EveryCaptionAndListLineFitsInTheCarriedFont) {
-    auto* app = static_cast<TApplication*>(QApplication::instance());
-    const QString altesBlatt = app->styleSheet();
-    const QPalette altePalette = app->palette();
     EXPECT_EQ(passprobe::Familien(), QStringList{"Liberation Sans"}) << "the test sees fonts of the machine";
-    for (const bool gestylt : {false, true}) {
-        SCOPED_TRACE(gestylt ? "Cyan Night" : "no style");
-        if (gestylt) {
-            ASSERT_TRUE(app->StilSetzen("Cyan Night"));
-        }
+    passprobe::OhneUndMitStil("Cyan Night", [] {
         GeplanteDateiDialoge d;
         TForm1 f(d);
         f.show();
@@ -146,9 +139,7 @@ TEST(FarolookFit, EveryCaptionAndListLineFitsInTheCarriedFont) {
         // A line of a picture of 9999 x 9999 pixels fits beside the scroll bar.
         const int platz = f.PxLiBo->viewport()->width() - f.PxLiBo->verticalScrollBar()->sizeHint().width();
         EXPECT_LE(QFontMetrics(f.PxLiBo->font()).horizontalAdvance("9998:9998 = 255"), platz);
-    }
-    app->setStyleSheet(altesBlatt);
-    app->setPalette(altePalette);
+    });
 }
 
 struct Beispiel {

@@ -2,7 +2,10 @@
 // style's own geometry, must fit the room its control gives it, and no control may reach beyond its parent.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -16,6 +19,8 @@
 #include <QStyleOption>
 #include <QWidget>
 #include <string>
+
+#include "AppShell.h"
 
 namespace passprobe {
 
@@ -89,6 +94,27 @@ inline std::string ZuEng(QWidget* fenster) {
         }
     }
     return fehler.join("\n").toStdString();
+}
+
+// Runs `pruefen` without a style sheet and then under the program's style; the application's style sheet
+// and palette are what they were afterwards, also when a check fails.
+template <class Pruefen>
+void OhneUndMitStil(const char* stil, Pruefen pruefen) {
+    struct Zurueck {
+        QString blatt = qApp->styleSheet();
+        QPalette palette = QApplication::palette();
+        ~Zurueck() {
+            qApp->setStyleSheet(blatt);
+            QApplication::setPalette(palette);
+        }
+    } zurueck;
+    {
+        SCOPED_TRACE("no style");
+        pruefen();
+    }
+    SCOPED_TRACE(stil);
+    ASSERT_TRUE(static_cast<TApplication*>(qApp)->StilSetzen(stil));
+    pruefen();
 }
 
 }  // namespace passprobe
