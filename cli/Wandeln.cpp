@@ -68,15 +68,8 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
 }
 
 Bitmap BildLaden(const std::string& pfad) {
-    const auto art = BildArtErkennen(pfad);
-    if (!art) {
-        std::error_code fehler;
-        if (!fs::exists(pfad, fehler)) throw BildFehler(BildFehlerText(pfad, "die Datei gibt es nicht"));
-        if (IstOrdner(pfad)) throw BildFehler(BildFehlerText(pfad, "das ist ein Ordner"));
-        throw BildFehler(BildFehlerText(pfad, "kein BMP-, JPEG-, PNG- oder Ikonen-Bild"));
-    }
     Bitmap bmp;
-    BildAufBitmap(BildLesen(pfad, *art), bmp);
+    BildAufBitmap(BildDateiLesen(pfad), bmp);
     return bmp;
 }
 
