@@ -90,13 +90,17 @@ struct Geladen {
 };
 
 Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
+    // The fit follows the picture's own size, which a JPEG decoded at a reduced scale only tells here.
+    std::pair<int, int> ursprung{0, 0};
     LeseOptionen optionen;
     if (a.Groesse)
-        optionen.Mindestgroesse = [g = *a.Groesse](int breite, int hoehe) {
+        optionen.Mindestgroesse = [g = *a.Groesse, &ursprung](int breite, int hoehe) {
+            ursprung = {breite, hoehe};
             return EinpassGroesse(breite, hoehe, g.Breite, g.Hoehe, g.Genau);
         };
     Bild bild = BildDateiLesen(pfad, optionen);
     const int w = bild.Width(), h = bild.Height();
+    if (ursprung.first <= 0) ursprung = {w, h};
     std::vector<std::uint8_t> alpha;
     if (a.Hollow.art == HollowAngabe::Art::Alpha && !bild.Deckend()) {
         alpha.resize(std::size_t(w) * std::size_t(h));
@@ -109,11 +113,12 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
     if (a.Groesse) {
         // Compositing on white and averaging commute, so the composited colours and the alpha are
         // scaled apart.
-        const auto [zb, zh] = EinpassGroesse(w, h, a.Groesse->Breite, a.Groesse->Hoehe, a.Groesse->Genau);
+        const auto [zb, zh] = EinpassGroesse(ursprung.first, ursprung.second, a.Groesse->Breite,
+                                             a.Groesse->Hoehe, a.Groesse->Genau);
         const int qb = g.Farben.Width(), qh = g.Farben.Height();
         if (!InPixelGrenze(zb, zh)) throw BildZuGross(PixelGrenzeText(pfad, zb, zh));
         if (zb != qb || zh != qh) {
-            g.Farben = FlaecheSkalieren(g.Farben, zb, zh);
+            g.Farben = FlaecheSkalieren(g.Farben, zb, zh, ursprung.first, ursprung.second);
             if (!alpha.empty()) alpha = FlaecheSkalieren(alpha, qb, qh, zb, zh);
         }
     }
@@ -145,7 +150,7 @@ std::uint16_t HollowBestimmen(const HollowAngabe& h, const Bitmap& ZielBmp, cons
     }
 }
 
-// " (W x H = P Pixel, höchstens 16777215)"
+// " (W x H = P Pixel, höchstens 16777215; --size verkleinert)"
 std::string PalettenGrenzeText(const Bitmap& bmp) {
     return " (" + std::to_string(bmp.Width()) + " x " + std::to_string(bmp.Height()) + " = " +
            std::to_string(std::int64_t(bmp.Width()) * bmp.Height()) + " Pixel, höchstens " +
@@ -186,7 +191,9 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
         if (!e.Geschrieben)
             throw InhaltsFehler(
                 z.Bild + ": \"" + *z.C + "\" nicht geschrieben: " + e.StatusText +
-                (e.StatusText == "zu viele Pixel für Palette" ? PalettenGrenzeText(ZielBmp) : ""));
+                (std::int64_t(ZielBmp.Width()) * ZielBmp.Height() > CQuellSchreiber::kMaxPalettenPixel
+                     ? PalettenGrenzeText(ZielBmp)
+                     : ""));
         StatusMelden(vorsatz + e.StatusText);
     }
     if (z.Bmp) BmpSpeichern(ZielBmp, *z.Bmp);

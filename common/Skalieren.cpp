@@ -12,20 +12,35 @@ struct Achsengewichte {
     int Anzahl(int k) const { return int(Versatz[std::size_t(k) + 1] - Versatz[std::size_t(k)]); }
 };
 
-Achsengewichte GewichteFuer(int quelle, int ziel) {
+// The factor t in {1, 2, 4, 8} with ceil(ursprung / t) = quelle: a picture decoded at 1/t, each of
+// whose pixels stands for t original ones, the last for what remains. 0 when there is none.
+std::int64_t Teiler(int quelle, int ursprung) {
+    for (const std::int64_t t : {1, 2, 4, 8})
+        if ((ursprung + t - 1) / t == quelle) return t;
+    return 0;
+}
+
+// Along an axis of `ursprung` original pixels, shown by `quelle` source pixels, onto `ziel` target ones.
+Achsengewichte GewichteFuer(int quelle, int ziel, int ursprung) {
+    std::int64_t t = Teiler(quelle, ursprung);
+    if (t == 0) ursprung = quelle, t = 1;  // otherwise the source is simply stretched
     Achsengewichte a;
     a.Anfang.resize(std::size_t(ziel));
     a.Versatz.resize(std::size_t(ziel) + 1);
-    // Target k covers [k * s, (k + 1) * s) in source pixels; exact in integers scaled by ziel.
+    // In original pixels times ziel, all integers: target k covers [k * U, (k + 1) * U), source
+    // pixel i covers [i * t * ziel, min((i + 1) * t, U) * ziel).
+    const std::int64_t U = ursprung, schritt = t * ziel;
     for (int k = 0; k < ziel; ++k) {
-        const std::int64_t von = std::int64_t(k) * quelle, bis = std::int64_t(k + 1) * quelle;  // x ziel
-        const int erstes = int(von / ziel), letztes = int((bis - 1) / ziel);
+        const std::int64_t von = k * U, bis = (k + 1) * U;
+        const int erstes = int(von / schritt),
+                  letztes = int(std::min<std::int64_t>((bis - 1) / schritt, quelle - 1));
         a.Anfang[std::size_t(k)] = erstes;
         a.Versatz[std::size_t(k)] = a.Gewicht.size();
         for (int i = erstes; i <= letztes; ++i) {
-            const std::int64_t lo = std::max<std::int64_t>(von, std::int64_t(i) * ziel);
-            const std::int64_t hi = std::min<std::int64_t>(bis, std::int64_t(i + 1) * ziel);
-            a.Gewicht.push_back(float(double(hi - lo) / double(quelle)));
+            const std::int64_t lo = std::max<std::int64_t>(von, i * schritt);
+            const std::int64_t hi =
+                std::min<std::int64_t>(bis, std::min<std::int64_t>((i + 1) * t, U) * ziel);
+            a.Gewicht.push_back(float(double(hi - lo) / double(U)));
         }
     }
     a.Versatz[std::size_t(ziel)] = a.Gewicht.size();
@@ -35,9 +50,10 @@ Achsengewichte GewichteFuer(int quelle, int ziel) {
 // Rows of K bytes per pixel at zeile(y) into rows at zielZeile(y): the source rows a target row covers
 // are summed, weighted, into one row of floats, which is then averaged along the row.
 template <int K, typename QuellZeile, typename ZielZeile>
-void Mitteln(int quellBreite, int quellHoehe, int breite, int hoehe, QuellZeile zeile, ZielZeile zielZeile) {
-    const Achsengewichte waagrecht = GewichteFuer(quellBreite, breite);
-    const Achsengewichte senkrecht = GewichteFuer(quellHoehe, hoehe);
+void Mitteln(int quellBreite, int quellHoehe, int breite, int hoehe, int ursprungBreite, int ursprungHoehe,
+             QuellZeile zeile, ZielZeile zielZeile) {
+    const Achsengewichte waagrecht = GewichteFuer(quellBreite, breite, ursprungBreite);
+    const Achsengewichte senkrecht = GewichteFuer(quellHoehe, hoehe, ursprungHoehe);
     std::vector<float> summe(std::size_t(quellBreite) * K);
     const std::size_t n = summe.size();
     for (int y = 0; y < hoehe; ++y) {
@@ -77,15 +93,16 @@ std::pair<int, int> EinpassGroesse(int breite, int hoehe, int maxBreite, int max
     return {int(std::max<std::int64_t>(1, std::min<std::int64_t>(b, maxBreite))), maxHoehe};
 }
 
-Bitmap FlaecheSkalieren(const Bitmap& quelle, int breite, int hoehe) {
+Bitmap FlaecheSkalieren(const Bitmap& quelle, int breite, int hoehe, int ursprungBreite, int ursprungHoehe) {
     if (quelle.Format() != PixelFormat::pf24bit) {
         Bitmap kopie(quelle);
         kopie.SetPixelFormat(PixelFormat::pf24bit);
-        return FlaecheSkalieren(kopie, breite, hoehe);
+        return FlaecheSkalieren(kopie, breite, hoehe, ursprungBreite, ursprungHoehe);
     }
     Bitmap ziel(breite, hoehe, PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert);
     Mitteln<3>(
-        quelle.Width(), quelle.Height(), breite, hoehe, [&](int y) { return quelle.ScanLine(y); },
+        quelle.Width(), quelle.Height(), breite, hoehe, ursprungBreite > 0 ? ursprungBreite : quelle.Width(),
+        ursprungHoehe > 0 ? ursprungHoehe : quelle.Height(), [&](int y) { return quelle.ScanLine(y); },
         [&](int y) { return ziel.ScanLine(y); });
     return ziel;
 }
@@ -94,7 +111,7 @@ std::vector<std::uint8_t> FlaecheSkalieren(const std::vector<std::uint8_t>& quel
                                            int quellHoehe, int breite, int hoehe) {
     std::vector<std::uint8_t> ziel(std::size_t(breite) * std::size_t(hoehe));
     Mitteln<1>(
-        quellBreite, quellHoehe, breite, hoehe,
+        quellBreite, quellHoehe, breite, hoehe, quellBreite, quellHoehe,
         [&](int y) { return quelle.data() + std::size_t(y) * std::size_t(quellBreite); },
         [&](int y) { return ziel.data() + std::size_t(y) * std::size_t(breite); });
     return ziel;

@@ -15,8 +15,12 @@
 // maxBreite x maxHoehe.
 std::pair<int, int> EinpassGroesse(int breite, int hoehe, int maxBreite, int maxHoehe, bool genau);
 
-// The 24- or 32-bit bitmap scaled to breite x hoehe as a 24-bit bitmap.
-Bitmap FlaecheSkalieren(const Bitmap& quelle, int breite, int hoehe);
+// The 24- or 32-bit bitmap scaled to breite x hoehe as a 24-bit bitmap. When the bitmap is a
+// picture of ursprungBreite x ursprungHoehe decoded at 1/2, 1/4 or 1/8 (each side rounded up, so
+// its last column and row stand for fewer original pixels), the areas are those of the original
+// picture; other sizes, or 0, take the bitmap as it is.
+Bitmap FlaecheSkalieren(const Bitmap& quelle, int breite, int hoehe, int ursprungBreite = 0,
+                        int ursprungHoehe = 0);
 
 // One byte per pixel, rows without padding, scaled the same way.
 std::vector<std::uint8_t> FlaecheSkalieren(const std::vector<std::uint8_t>& quelle, int quellBreite,

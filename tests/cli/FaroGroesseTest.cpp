@@ -65,30 +65,34 @@ TEST_F(FaroTest, SizeFitsKeepsAspectAndAppliesBeforeThePick) {
 }
 
 // A JPEG much larger than the target is decoded at a reduced scale; the fitted picture has the
-// size and, within a small bound, the colours of one filtered from the full decode.
+// size of the picture's own fit (1500 x 1105 fits 160 x 100 as 136 x 100, its 1/8 decode of
+// 188 x 139 would give 135 x 100) and, within a small bound, the colours of one filtered from the
+// full decode.
 TEST_F(FaroTest, ReducedScaleJpegMatchesTheFullDecode) {
-    JpegSchreiben(Foto(1600, 1200), Pfad("foto.jpg"));
+    JpegSchreiben(Foto(1500, 1105), Pfad("foto.jpg"));
+    ASSERT_EQ(FaroLaufen({"convert", Pfad("foto.jpg"), "--size", "160x100", "-o", Pfad("a.c")}).Status, 0);
+    EXPECT_EQ(Info(Pfad("a.c"), "dX"), "136");
+    EXPECT_EQ(Info(Pfad("a.c"), "dY"), "100");
+
     LeseOptionen klein;
     klein.Mindestgroesse = [](int b, int h) { return EinpassGroesse(b, h, 160, 100, false); };
     Bitmap teil, ganz;
     BildAufBitmap(BildDateiLesen(Pfad("foto.jpg"), klein), teil);
     BildAufBitmap(BildDateiLesen(Pfad("foto.jpg")), ganz);
-    ASSERT_EQ(teil.Width(), 200);  // 1/8 covers 133 x 100
-    ASSERT_EQ(ganz.Width(), 1600);
-    const auto [b, h] = EinpassGroesse(1600, 1200, 160, 100, false);
-    const Bitmap a = FlaecheSkalieren(teil, b, h), c = FlaecheSkalieren(ganz, b, h);
-    ASSERT_EQ(a.Width(), c.Width());
-    ASSERT_EQ(a.Height(), c.Height());
+    ASSERT_EQ(teil.Width(), 188);  // 1/8
+    ASSERT_EQ(ganz.Width(), 1500);
+    const Bitmap a = FlaecheSkalieren(teil, 136, 100, 1500, 1105), c = FlaecheSkalieren(ganz, 136, 100);
     long summe = 0;
     int groesste = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < 3 * b; ++x) {
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 3 * 136; ++x) {
             const int d = std::abs(int(a.ScanLine(y)[x]) - int(c.ScanLine(y)[x]));
             summe += d;
             groesste = std::max(groesste, d);
         }
-    // Bound: at most 1 on average and 6 at any channel of any pixel (measured: 0.24 and 2).
-    EXPECT_LE(double(summe) / (3.0 * b * h), 1.0);
+    // Bound: at most 1 on average and 6 at any channel of any pixel (measured: 0.27 and 2; 0.85 and
+    // 16 when the short last column and row of the reduced decode are taken as whole ones).
+    EXPECT_LE(double(summe) / (3.0 * 136 * 100), 1.0);
     EXPECT_LE(groesste, 6);
 }
 

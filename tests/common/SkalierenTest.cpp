@@ -43,6 +43,12 @@ TEST(AreaScale, AveragesTheCoveredArea) {
     ASSERT_EQ(k.Height(), 1);
     EXPECT_EQ(k.Pixel(0, 0), 0x000080u);  // red 510 / 4, rounded
     EXPECT_EQ(k.Pixel(1, 0), 0x40BF00u);  // green 765 / 4, blue 255 / 4
+    // A picture of 3 x 1 decoded at 1/2 is 2 x 1, its last pixel standing for one original pixel only.
+    Bitmap halb(2, 1);
+    halb.SetPixel(0, 0, 30);
+    halb.SetPixel(1, 0, 90);
+    EXPECT_EQ(FlaecheSkalieren(halb, 1, 1, 3, 1).Pixel(0, 0), 50u);  // 30 * 2/3 + 90 * 1/3
+    EXPECT_EQ(FlaecheSkalieren(halb, 1, 1).Pixel(0, 0), 60u);
     // Enlarging repeats the pixels; a flat picture stays flat at any size.
     EXPECT_EQ(FlaecheSkalieren(std::vector<std::uint8_t>{10, 200}, 2, 1, 4, 2),
               (std::vector<std::uint8_t>{10, 10, 200, 200, 10, 10, 200, 200}));
