@@ -15,12 +15,13 @@ struct OptionsBeschreibung {
 std::vector<OptionsBeschreibung> OptionenFuer(Befehl b) {
     switch (b) {
         case Befehl::Convert:
-            return {{"--output", 'o', true}, {"--colors", 0, true}, {"--format", 0, true},
-                    {"--name", 0, true},     {"--hollow", 0, true}, {"--bmp", 0, true}};
+            return {{"--output", 'o', true}, {"--colors", 0, true},    {"--format", 0, true},
+                    {"--name", 0, true},     {"--hollow", 0, true},    {"--bmp", 0, true},
+                    {"--size", 0, true},     {"--max-pixels", 0, true}};
         case Befehl::Decode:
-            return {{"--output", 'o', true}};
+            return {{"--output", 'o', true}, {"--max-pixels", 0, true}};
         default:
-            return {};
+            return {{"--max-pixels", 0, true}};
     }
 }
 
@@ -32,12 +33,18 @@ std::optional<Befehl> BefehlAusName(const std::string& name) {
     return std::nullopt;
 }
 
-// A plain decimal number without sign; nullopt for anything else or beyond 1,000,000.
-std::optional<int> ZahlLesen(const std::string& s) {
-    if (s.empty() || s.size() > 7 ||
+// A plain decimal number without sign of at most `stellen` digits; nullopt for anything else.
+std::optional<std::int64_t> ZahlLesen(const std::string& s, std::size_t stellen) {
+    if (s.empty() || s.size() > stellen ||
         !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
         return std::nullopt;
-    return std::stoi(s);
+    return std::stoll(s);
+}
+
+// Up to 1,000,000 and a little beyond.
+std::optional<int> ZahlLesen(const std::string& s) {
+    const auto n = ZahlLesen(s, 7);
+    return n ? std::optional<int>(int(*n)) : std::nullopt;
 }
 
 int HexWert(char c) {
@@ -52,6 +59,9 @@ std::string Angabe(const std::string& wert) {
 }
 
 void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option, const std::string& wert) {
+    if ((option == "--output" || option == "--bmp") && wert.empty())
+        throw AufrufFehler(befehl + ": " + (option == "--output" ? "-o" : option) +
+                           " braucht einen Dateinamen, nicht \"\"");
     if (option == "--output") {
         a.Ausgabe = wert;
     } else if (option == "--colors") {
@@ -74,11 +84,20 @@ void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option,
     } else if (option == "--hollow") {
         const auto h = HollowLesen(wert);
         if (!h)
-            throw AufrufFehler(befehl + ": --hollow erwartet default, none, X,Y oder #RRGGBB, nicht " +
+            throw AufrufFehler(befehl + ": --hollow erwartet default, none, alpha, X,Y oder #RRGGBB, nicht " +
                                Angabe(wert));
         a.Hollow = *h;
     } else if (option == "--bmp") {
         a.Bmp = wert;
+    } else if (option == "--size") {
+        a.Groesse = GroesseLesen(wert);
+        if (!a.Groesse)
+            throw AufrufFehler(befehl + ": --size erwartet BxH oder BxH! (je 1 bis 65535), nicht " +
+                               Angabe(wert));
+    } else if (option == "--max-pixels") {
+        a.MaxPixel = ZahlLesen(wert, 18);
+        if (!a.MaxPixel || *a.MaxPixel < 1)
+            throw AufrufFehler(befehl + ": --max-pixels erwartet eine Zahl ab 1, nicht " + Angabe(wert));
     }
 }
 
@@ -124,6 +143,10 @@ std::optional<HollowAngabe> HollowLesen(const std::string& text) {
         h.art = HollowAngabe::Art::Keine;
         return h;
     }
+    if (text == "alpha") {
+        h.art = HollowAngabe::Art::Alpha;
+        return h;
+    }
     if (text.size() == 7 && text[0] == '#') {
         TColor rgb = 0;
         for (std::size_t i = 1; i < 7; ++i) {
@@ -144,6 +167,22 @@ std::optional<HollowAngabe> HollowLesen(const std::string& text) {
     h.X = *x;
     h.Y = *y;
     return h;
+}
+
+std::optional<GroessenAngabe> GroesseLesen(const std::string& text) {
+    GroessenAngabe g;
+    std::string rest = text;
+    if (!rest.empty() && rest.back() == '!') {
+        g.Genau = true;
+        rest.pop_back();
+    }
+    const auto mal = rest.find('x');
+    if (mal == std::string::npos) return std::nullopt;
+    const auto b = ZahlLesen(rest.substr(0, mal), 5), h = ZahlLesen(rest.substr(mal + 1), 5);
+    if (!b || !h || *b < 1 || *h < 1 || *b > 65535 || *h > 65535) return std::nullopt;
+    g.Breite = int(*b);
+    g.Hoehe = int(*h);
+    return g;
 }
 
 Aufruf ArgumenteLesen(const std::vector<std::string>& args) {
@@ -257,16 +296,24 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                    "  --colors N            Anzahl Farben, 3 bis 255 (Vorgabe 48; Farolin bietet 48, 112, "
                    "240)\n"
                    "  --format F            compressed (Vorgabe), plain8 oder plain16 (\"plain 16 Bit\")\n"
-                   "  --name NAME           der C-Name; Vorgabe: aus dem Dateinamen wie in Farolin\n"
+                   "  --name NAME           der C-Name, ein C-Bezeichner; Vorgabe: aus dem Dateinamen wie\n"
+                   "                        in Farolin\n"
                    "  --hollow H            die leere Farbe: default (0xF81F), none (keine, 0x0000),\n"
                    "                        X,Y (die Farbe dieses Pixels im gewandelten Bild, wie der\n"
-                   "                        Mausklick in Farolin) oder #RRGGBB (diese Farbe)\n"
+                   "                        Mausklick in Farolin), #RRGGBB (diese Farbe) oder alpha\n"
+                   "                        (Pixel mit Alpha unter 128 werden leer, mit eigenem Eintrag)\n"
+                   "  --size BxH            vor dem Reduzieren in B x H einpassen (Seitenverhältnis bleibt,\n"
+                   "                        nie vergrößert); BxH! genau diese Größe. --hollow X,Y zählt\n"
+                   "                        im eingepassten Bild\n"
+                   "  --max-pixels N        Bilder über N Pixel ablehnen (Vorgabe 134217728)\n"
                    "  --bmp DATEI           das gewandelte Bild auch als 8-Bit-BMP speichern; ohne -o\n"
                    "                        entsteht dann nur die BMP-Datei\n"
                    "  -h, --help            diese Hilfe\n"
                    "\n"
-                   "Beispiel:\n"
-                   "  faro convert logo.png --colors 112 --hollow 0,0 -o src/logo.c\n";
+                   "Beispiele:\n"
+                   "  faro convert logo.png --colors 112 --hollow 0,0 -o src/logo.c\n"
+                   "  faro convert icon.png --hollow alpha -o src/icon.c\n"
+                   "  faro convert foto.jpg --size 320x240 -o src/foto.c\n";
         case Befehl::Decode:
             return "Aufruf: faro decode QUELLE.c -o AUSGABE.png|AUSGABE.bmp\n"
                    "\n"
@@ -275,6 +322,7 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                    "\n"
                    "Optionen:\n"
                    "  -o, --output DATEI    die Bilddatei (nötig)\n"
+                   "  --max-pixels N        Bilder über N Pixel ablehnen (Vorgabe 134217728)\n"
                    "  -h, --help            diese Hilfe\n"
                    "\n"
                    "Beispiel:\n"
@@ -286,6 +334,8 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                    "Palette (Farbwort und R, G, B je Eintrag) und die Meldung des Lesers, wie Farolook\n"
                    "sie in der Statuszeile zeigt.\n"
                    "\n"
+                   "  --max-pixels N        Bilder über N Pixel ablehnen (Vorgabe 134217728)\n"
+                   "\n"
                    "Beispiel:\n"
                    "  faro info src/logo.c\n";
         case Befehl::Pixels:
@@ -293,6 +343,8 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                    "\n"
                    "Gibt die Pixelliste aus, wie Farolooks Liste sie zeigt: eine Zeile \"X:Y = Index\"\n"
                    "je Pixel, \"X:Y = H\" für Pixel der leeren Farbe.\n"
+                   "\n"
+                   "  --max-pixels N        Bilder über N Pixel ablehnen (Vorgabe 134217728)\n"
                    "\n"
                    "Beispiel:\n"
                    "  faro pixels src/logo.c | head\n";

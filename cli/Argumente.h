@@ -3,6 +3,7 @@
 // are the caller's. Usage errors are thrown as AufrufFehler (exit status 2).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,10 +21,16 @@ class AufrufFehler : public std::runtime_error {
 enum class Befehl { Hilfe, Version, Convert, Decode, Info, Pixels };
 
 struct HollowAngabe {
-    enum class Art { Standard, Keine, Punkt, Farbe };
+    enum class Art { Standard, Keine, Punkt, Farbe, Alpha };
     Art art = Art::Standard;
     int X = 0, Y = 0;  // Punkt: a pixel of the converted picture
     TColor Farbe = 0;  // Farbe: the colour given as #RRGGBB
+};
+
+// --size: fit inside Breite x Hoehe keeping the aspect ratio, or exactly that size with "!".
+struct GroessenAngabe {
+    int Breite = 0, Hoehe = 0;
+    bool Genau = false;
 };
 
 struct Aufruf {
@@ -36,13 +43,17 @@ struct Aufruf {
     std::optional<std::string> Name;
     HollowAngabe Hollow;
     std::optional<std::string> Bmp;
+    std::optional<GroessenAngabe> Groesse;  // --size
+    std::optional<std::int64_t> MaxPixel;   // --max-pixels
 };
 
 // args without the program name. Throws AufrufFehler.
 Aufruf ArgumenteLesen(const std::vector<std::string>& args);
 
-// --hollow's value: "default", "none", "X,Y" or "#RRGGBB"; nullopt when malformed.
+// --hollow's value: "default", "none", "alpha", "X,Y" or "#RRGGBB"; nullopt when malformed.
 std::optional<HollowAngabe> HollowLesen(const std::string& text);
+// --size's value: "WxH" or "WxH!", each side 1 to 65535; nullopt when malformed.
+std::optional<GroessenAngabe> GroesseLesen(const std::string& text);
 
 // The last four characters of a path in lower case ("" for a shorter path): decode's output
 // kind, ".png" or ".bmp", also for a name that is nothing but that.

@@ -1,4 +1,5 @@
 // faro convert: load, reduce, pick the hollow colour and save as Farolin does.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -7,9 +8,13 @@
 #include "Befehle.h"
 #include "BildDatei.h"
 #include "BmpSpeichern.h"
+#include "CBezeichner.h"
 #include "CQuellSchreiber.h"
 #include "FarolinKern.h"
+#include "HollowReduktion.h"
+#include "PixelGrenze.h"
 #include "ReduceTile.h"
+#include "Skalieren.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +42,15 @@ Ziele ZieleBestimmen(const Aufruf& a, const std::string& bild) {
     return z;
 }
 
+// What faro writes must compile as it means, so the array's name must be a C identifier.
+void CNamePruefen(const Aufruf& a, const std::string& bild) {
+    const std::string name = a.Name ? *a.Name : CNameAusPfad(bild);
+    if (IstCBezeichner(name)) return;
+    throw AufrufFehler("convert: \"" + name + "\"" + (a.Name ? "" : " (aus \"" + bild + "\")") +
+                       " ist kein C-Name (Buchstaben, Ziffern und _, vorn keine Ziffer, kein Schlüsselwort); "
+                       "--name NAME gibt einen");
+}
+
 std::vector<Ziele> AlleZiele(const Aufruf& a) {
     if (a.Eingaben.size() > 1) {
         if (a.Ausgabe && !IstOrdner(*a.Ausgabe))
@@ -58,6 +72,7 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
     for (const auto& bild : a.Eingaben) belegt.insert(kanonisch(bild));
     for (const auto& bild : a.Eingaben) {
         alle.push_back(ZieleBestimmen(a, bild));
+        if (alle.back().C) CNamePruefen(a, bild);
         for (const auto& ziel : {alle.back().C, alle.back().Bmp})
             if (ziel && !belegt.insert(kanonisch(*ziel)).second)
                 throw AufrufFehler("convert: \"" + *ziel + "\" wäre zweimal Ziel oder ist ein Eingabebild");
@@ -65,17 +80,52 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
     return alle;
 }
 
-Bitmap BildLaden(const std::string& pfad) {
-    const auto art = BildArtErkennen(pfad);
-    if (!art) {
-        std::error_code fehler;
-        if (!fs::exists(pfad, fehler)) throw BildFehler(BildFehlerText(pfad, "die Datei gibt es nicht"));
-        if (IstOrdner(pfad)) throw BildFehler(BildFehlerText(pfad, "das ist ein Ordner"));
-        throw BildFehler(BildFehlerText(pfad, "kein BMP-, JPEG-, PNG- oder Ikonen-Bild"));
+// The loaded picture, composited on white as Farolin draws it, and with --hollow alpha which
+// of its pixels are transparent (one byte per pixel; empty for a picture without alpha).
+struct Geladen {
+    Bitmap Farben;
+    std::vector<std::uint8_t> Leer;
+};
+
+Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
+    // The fit follows the picture's own size, which a JPEG decoded at a reduced scale only tells here.
+    std::pair<int, int> ursprung{0, 0};
+    LeseOptionen optionen;
+    if (a.Groesse)
+        optionen.Mindestgroesse = [g = *a.Groesse, &ursprung](int breite, int hoehe) {
+            ursprung = {breite, hoehe};
+            return EinpassGroesse(breite, hoehe, g.Breite, g.Hoehe, g.Genau);
+        };
+    Bild bild = BildDateiLesen(pfad, optionen);
+    const int w = bild.Width(), h = bild.Height();
+    if (ursprung.first <= 0) ursprung = {w, h};
+    std::vector<std::uint8_t> alpha;
+    if (a.Hollow.art == HollowAngabe::Art::Alpha && !bild.Deckend()) {
+        alpha.resize(std::size_t(w) * std::size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] = bild.Alpha(x, y);
     }
-    Bitmap bmp;
-    BildAufBitmap(BildLesen(pfad, *art), bmp);
-    return bmp;
+    Geladen g;
+    BildAufBitmap(std::move(bild), g.Farben);
+    if (a.Groesse) {
+        // Compositing on white and averaging commute, so the composited colours and the alpha are
+        // scaled apart.
+        const auto [zb, zh] = EinpassGroesse(ursprung.first, ursprung.second, a.Groesse->Breite,
+                                             a.Groesse->Hoehe, a.Groesse->Genau);
+        const int qb = g.Farben.Width(), qh = g.Farben.Height();
+        if (!InPixelGrenze(zb, zh)) throw BildZuGross(PixelGrenzeText(pfad, zb, zh));
+        if (zb != qb || zh != qh) {
+            g.Farben = FlaecheSkalieren(g.Farben, zb, zh, ursprung.first, ursprung.second);
+            if (!alpha.empty()) alpha = FlaecheSkalieren(alpha, qb, qh, zb, zh);
+        }
+    }
+    // Without a transparent pixel the picture converts as with --hollow default.
+    if (std::any_of(alpha.begin(), alpha.end(), [](std::uint8_t v) { return v < 128; })) {
+        g.Leer.resize(alpha.size());
+        for (std::size_t i = 0; i < alpha.size(); ++i) g.Leer[i] = alpha[i] < 128;
+    }
+    return g;
 }
 
 std::uint16_t HollowBestimmen(const HollowAngabe& h, const Bitmap& ZielBmp, const std::uint8_t* palette,
@@ -98,16 +148,34 @@ std::uint16_t HollowBestimmen(const HollowAngabe& h, const Bitmap& ZielBmp, cons
     }
 }
 
+// " (W x H = P Pixel, höchstens 16777215; --size verkleinert)"
+std::string PalettenGrenzeText(const Bitmap& bmp) {
+    return " (" + std::to_string(bmp.Width()) + " x " + std::to_string(bmp.Height()) + " = " +
+           std::to_string(std::int64_t(bmp.Width()) * bmp.Height()) + " Pixel, höchstens " +
+           std::to_string(CQuellSchreiber::kMaxPalettenPixel) + "; --size verkleinert)";
+}
+
 void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchreiber>& schreiber,
                     bool mitNamen) {
     const std::string vorsatz = mitNamen ? z.Bild + ": " : "";
     // Farolin copies the loaded picture before reducing it; a run of its own needs no copy.
-    Bitmap ZielBmp = BildLaden(z.Bild);
+    Geladen geladen = BildLaden(z.Bild, a);
+    Bitmap& ZielBmp = geladen.Farben;
     std::array<std::uint8_t, 1024> palette{};
-    const int anzahl = ReduceBitmap(&ZielBmp, a.Farben, palette.data());
+    int anzahl = -1;
+    std::uint16_t hollow = 0;
+    if (!geladen.Leer.empty()) {
+        const HollowErgebnis e = ReduceBitmapHollow(
+            &ZielBmp, geladen.Leer.data(), a.Farben, palette.data(),
+            a.Format == CFormat::Plain16 ? HollowTrennung::DeckendeWeichen : HollowTrennung::FreiesWort);
+        anzahl = e.Farben;
+        hollow = e.HollowWort;
+    } else {
+        anzahl = ReduceBitmap(&ZielBmp, a.Farben, palette.data());
+    }
     if (anzahl < 0) throw InhaltsFehler(z.Bild + ": das Bild lässt sich nicht reduzieren (leer)");
     StatusMelden(vorsatz + "Colors= " + std::to_string(anzahl));
-    const std::uint16_t hollow = HollowBestimmen(a.Hollow, ZielBmp, palette.data(), z.Bild);
+    if (geladen.Leer.empty()) hollow = HollowBestimmen(a.Hollow, ZielBmp, palette.data(), z.Bild);
     if (z.C) {
         const std::string cName = a.Name ? *a.Name : CNameAusPfad(z.Bild);
         // Made only when needed and after the reduction, so that its buffers can take the pages the
@@ -115,7 +183,12 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
         if (!schreiber) schreiber = std::make_unique<CQuellSchreiber>();
         const SpeicherErgebnis e =
             CQuelleSpeichern(*schreiber, a.Format, *z.C, ZielBmp, palette.data(), a.Farben, hollow, cName);
-        if (!e.Geschrieben) throw InhaltsFehler(*z.C + ": nicht geschrieben: " + e.StatusText);
+        if (!e.Geschrieben)
+            throw InhaltsFehler(
+                z.Bild + ": \"" + *z.C + "\" nicht geschrieben: " + e.StatusText +
+                (std::int64_t(ZielBmp.Width()) * ZielBmp.Height() > CQuellSchreiber::kMaxPalettenPixel
+                     ? PalettenGrenzeText(ZielBmp)
+                     : ""));
         StatusMelden(vorsatz + e.StatusText);
     }
     if (z.Bmp) BmpSpeichern(ZielBmp, *z.Bmp);

@@ -13,11 +13,13 @@
 #include "Argumente.h"
 #include "Befehle.h"
 #include "Meldung.h"
+#include "PixelGrenze.h"
 #include "SichereDatei.h"
 
 namespace {
 
 int Ausfuehren(const Aufruf& a) {
+    if (a.MaxPixel) PixelGrenzeSetzen(*a.MaxPixel);
     switch (a.befehl) {
         case Befehl::Hilfe:
             std::fputs(HilfeText(a.hilfeFuer).c_str(), stdout);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,9 @@ namespace {
 // The temporary files of saves under way, for the signal handler: it may only read
 // these pointers and call unlink.
 std::atomic<const char*> laufend[16];
+
+// Cleared by tests to exercise the named temporary file that file systems without O_TMPFILE get.
+std::atomic<bool> anonymErlaubt{true};
 
 int Eintragen(const char* name) {
     for (int i = 0; i < 16; ++i) {
@@ -43,6 +47,34 @@ extern "C" void Aufraeumen(int signal) {
         if (const char* n = name.load()) unlink(n);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+constexpr char kEndung[] = ".tmp-XXXXXX";
+
+// An unnamed file in the folder, to be named by linkat through /proc/self/fd; -1 where that is
+// not possible.
+int AnonymOeffnen(const std::string& ordner) {
+    if (!anonymErlaubt.load() || access("/proc/self/fd", X_OK) != 0) return -1;
+    return open(ordner.empty() ? "." : ordner.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
+// Gives the open anonymous file a free name of the pattern (its last six X replaced); the name, or
+// empty with errno set.
+std::string AnonymBenennen(int fd, const std::string& muster) {
+    const std::string quelle = "/proc/self/fd/" + std::to_string(fd);
+    static const char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::uint64_t zufall = std::uint64_t(getpid()) * 0x9E3779B97F4A7C15u ^ std::uint64_t(fd) << 32 ^
+                           std::uint64_t(reinterpret_cast<std::uintptr_t>(&muster));
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        std::string name = muster;
+        zufall = zufall * 6364136223846793005u + 1442695040888963407u;
+        std::uint64_t z = zufall >> 16;
+        for (std::size_t i = name.size() - 6; i < name.size(); ++i, z /= 62) name[i] = zeichen[z % 62];
+        if (linkat(AT_FDCWD, quelle.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
+        if (errno != EEXIST) return {};
+    }
+    errno = EEXIST;
+    return {};
 }
 
 std::string Ordner(const std::string& pfad) {
@@ -83,21 +115,28 @@ SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)) {
         return;
     }
     // The temporary file sits in the target's folder so that the rename cannot cross file
-    // systems; its name is the target's, cut so that it stays a valid name.
+    // systems. It is anonymous while it is written, so a process killed meanwhile leaves nothing;
+    // it gets its name, the target's cut to stay valid plus ".tmp-XXXXXX", only when complete.
     const std::string ordner = Ordner(echt_);
     std::string name = echt_.substr(ordner.size());
-    const char endung[] = ".tmp-XXXXXX";
-    const std::size_t platz = NAME_MAX - (sizeof endung - 1);
+    const std::size_t platz = NAME_MAX - (sizeof kEndung - 1);
     if (name.size() > platz) {
         std::size_t laenge = platz;
         while (laenge > 0 && (std::uint8_t(name[laenge]) & 0xC0) == 0x80) --laenge;  // whole UTF-8 characters
         name.resize(laenge);
     }
-    std::string muster = ordner + name + endung;
-    fd_ = mkstemp(muster.data());
-    if (fd_ < 0) Fehler("kann nicht angelegt werden", errno);
-    temp_ = muster;
-    platz_ = Eintragen(temp_.c_str());
+    muster_ = ordner + name + kEndung;
+    fd_ = AnonymOeffnen(ordner);
+    if (fd_ < 0) {
+        // Where the file system (or the kernel) has no O_TMPFILE, or files in /proc/self/fd cannot be
+        // linked, the temporary file has its name from the start, as on every system before; the
+        // signal handler and the destructor remove it, a SIGKILL leaves it behind.
+        std::string muster = muster_;
+        fd_ = mkstemp(muster.data());
+        if (fd_ < 0) Fehler("kann nicht angelegt werden", errno);
+        temp_ = muster;
+        platz_ = Eintragen(temp_.c_str());
+    }
     if (vorhanden) {
         // Keep the owner of a file we replace where we may give a file away (a failure leaves
         // it ours), and its permissions.
@@ -149,6 +188,13 @@ void SichereDatei::Schreiben(const void* daten, std::size_t laenge) {
 void SichereDatei::Abschliessen() {
     // Devices and pipes cannot be synced; that is no failure of the save.
     if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) Fehler("kann nicht geschrieben werden", errno);
+    if (!muster_.empty() && temp_.empty()) {
+        // The anonymous file is complete: it gets a name just for the rename. Between the two a
+        // SIGKILL would leave it named; the signals we can catch remove it.
+        temp_ = AnonymBenennen(fd_, muster_);
+        if (temp_.empty()) Fehler("kann nicht angelegt werden", errno);
+        platz_ = Eintragen(temp_.c_str());
+    }
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) Fehler("kann nicht geschrieben werden", errno);
@@ -156,6 +202,10 @@ void SichereDatei::Abschliessen() {
     if (rename(temp_.c_str(), echt_.c_str()) != 0) Fehler("kann nicht ersetzt werden", errno);
     Austragen(platz_);
     temp_.clear();
+}
+
+void SichereDatei::AnonymZulassen(bool ja) {
+    anonymErlaubt.store(ja);
 }
 
 void SichereDatei::BeiSignalenAufraeumen() {

@@ -1,25 +1,31 @@
 #include "BildDatei.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #include "BitmapBild.h"
 #include "JpegLeser.h"
+#include "PixelGrenze.h"
 
 namespace {
 
-// Qt's own limit on one picture's memory, in MiB: above our 2^28-pixel limit at
-// 4 bytes a pixel, which we check ourselves from the header before reading.
-constexpr int kQtSpeicherGrenze = int(Bitmap::kMaxPixel * 4 / (1024 * 1024)) + 64;
+// Qt's own limit on one picture's memory, in MiB: above the pixel limit at 4 bytes a
+// pixel, which we check ourselves from the header before reading.
+int QtSpeicherGrenze() {
+    return int(std::min<std::int64_t>(PixelGrenze() / (1024 * 1024) * 4 + 64, INT_MAX));
+}
 
 // Qt's reader for the kind and the kind's name in messages.
 struct ArtDaten {
@@ -46,49 +52,107 @@ struct DateiZu {
 };
 using DateiZeiger = std::unique_ptr<std::FILE, DateiZu>;
 
-DateiZeiger Oeffnen(const std::string& pfad) {
-    return DateiZeiger(std::fopen(pfad.c_str(), "rb"));
+std::string OeffnenGrund(int fehler) {
+    switch (fehler) {
+        case ENOENT:
+        case ENOTDIR:
+            return "die Datei gibt es nicht";
+        case ELOOP:
+            return "die symbolischen Verweise auf die Datei bilden eine Schleife";
+        default:
+            return std::strerror(fehler);
+    }
 }
 
-// Checks before any decoder runs: the file opens and is not empty.
-void DateiPruefen(const std::string& pfad) {
-    DateiZeiger f = Oeffnen(pfad);
-    if (!f) throw BildFehler(BildFehlerText(pfad, std::strerror(errno)));
-    if (std::fgetc(f.get()) == EOF)
-        throw BildFehler(
-            BildFehlerText(pfad, std::ferror(f.get()) ? std::strerror(errno) : "die Datei ist leer"));
+class Dateikennung {
+  public:
+    explicit Dateikennung(int fd) : fd_(fd) {}
+    ~Dateikennung() { close(fd_); }
+    Dateikennung(const Dateikennung&) = delete;
+    Dateikennung& operator=(const Dateikennung&) = delete;
+    int Wert() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// The whole file, read once, so that a pipe or /dev/stdin works as a file does.
+std::vector<std::uint8_t> DateiEinlesen(const std::string& pfad) {
+    const int fd = open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw BildFehler(BildFehlerText(pfad, OeffnenGrund(errno)));
+    const Dateikennung datei(fd);
+    struct stat st {};
+    if (fstat(fd, &st) != 0) throw BildFehler(BildFehlerText(pfad, std::strerror(errno)));
+    if (S_ISDIR(st.st_mode)) throw BildFehler(BildFehlerText(pfad, "das ist ein Ordner"));
+
+    // A regular file is read into a buffer of its size; a pipe grows one as it goes.
+    std::vector<std::uint8_t> bytes(S_ISREG(st.st_mode) ? std::size_t(st.st_size) + 1 : std::size_t(1) << 16);
+    std::size_t gelesen = 0;
+    for (;;) {
+        if (gelesen == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = read(fd, bytes.data() + gelesen, bytes.size() - gelesen);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw BildFehler(BildFehlerText(pfad, std::strerror(errno)));
+        if (n == 0) break;
+        gelesen += std::size_t(n);
+    }
+    bytes.resize(gelesen);
+    if (bytes.empty()) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));
+    return bytes;
 }
 
-std::int64_t Le(const unsigned char* p, int bytes) {
+// A signed little-endian number of 2 or 4 bytes.
+std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes) {
     std::uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
     return bytes == 2 ? std::int16_t(v) : std::int32_t(v);
+}
+
+std::int64_t GrossEndianLesen32(const std::uint8_t* p) {
+    return std::int64_t(std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+                        p[3]);
 }
 
 // Qt's BMP reader shows a file cut short as a whole picture (the missing rows
 // blank), and does not say how large a picture it refuses. So the header is
 // checked here: the size against our limit, the file length against the rows
 // that an uncompressed picture needs.
-void BmpKopfPruefen(const std::string& pfad) {
-    DateiZeiger f = Oeffnen(pfad);
-    if (!f) return;  // Qt reports it
-    unsigned char k[30] = {};
-    if (std::fread(k, 1, sizeof k, f.get()) != sizeof k || k[0] != 'B' || k[1] != 'M') return;
-    const std::int64_t kopf = Le(k + 14, 4);
+void BmpKopfPruefen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad) {
+    if (groesse < 30 || daten[0] != 'B' || daten[1] != 'M') return;  // Qt reports it
+    const std::uint8_t* k = daten;
+    const std::int64_t kopf = KleinEndianLesen(k + 14, 4);
     const bool alt = kopf == 12;  // the old core header has 16-bit fields
-    const std::int64_t breite = alt ? Le(k + 18, 2) : Le(k + 18, 4);
-    const std::int64_t hoehe = std::abs(alt ? Le(k + 20, 2) : Le(k + 22, 4));
-    const std::int64_t bits = alt ? Le(k + 24, 2) : Le(k + 28, 2);
+    const std::int64_t breite = alt ? KleinEndianLesen(k + 18, 2) : KleinEndianLesen(k + 18, 4);
+    const std::int64_t hoehe = std::abs(alt ? KleinEndianLesen(k + 20, 2) : KleinEndianLesen(k + 22, 4));
+    const std::int64_t bits = alt ? KleinEndianLesen(k + 24, 2) : KleinEndianLesen(k + 28, 2);
     if (breite < 0) throw BildFehler(BildFehlerText(pfad, "der Kopf der Datei ist falsch"));
     GroessePruefen(pfad, breite, hoehe);
-    unsigned char c[4] = {};
-    const std::int64_t kompression = alt || std::fread(c, 1, 4, f.get()) != 4 ? 0 : Le(c, 4);
+    const std::int64_t kompression = alt || groesse < 34 ? 0 : KleinEndianLesen(k + 30, 4);
     if (kompression != 0 && kompression != 3 && kompression != 6) return;  // run-length coded: Qt checks it
-    std::error_code ec;
-    const auto laenge = std::int64_t(std::filesystem::file_size(pfad, ec));
     const std::int64_t zeile = (breite * bits + 31) / 32 * 4;
-    if (!ec && laenge < Le(k + 10, 4) + zeile * hoehe)
+    if (std::int64_t(groesse) < KleinEndianLesen(k + 10, 4) + zeile * hoehe)
         throw BildFehler(BildFehlerText(pfad, "die Datei ist abgeschnitten oder ihr Kopf ist falsch"));
+}
+
+// Qt takes an icon's images at the size their own headers give, so each is checked
+// against the limit before Qt reads any.
+void IkonenKopfPruefen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad) {
+    if (groesse < 6) return;
+    const std::size_t anzahl = std::size_t(daten[4] | daten[5] << 8);
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    for (std::size_t i = 0; i < anzahl && 6 + 16 * (i + 1) <= groesse; ++i) {
+        const std::uint8_t* eintrag = daten + 6 + 16 * i;
+        const auto versatz = std::size_t(std::uint32_t(KleinEndianLesen(eintrag + 12, 4)));
+        if (versatz >= groesse || groesse - versatz < 24) continue;  // Qt reports it
+        const std::uint8_t* bild = daten + versatz;
+        if (std::memcmp(bild, png, 8) == 0)
+            GroessePruefen(pfad, GrossEndianLesen32(bild + 16), GrossEndianLesen32(bild + 20));
+        else if (const auto kopf = KleinEndianLesen(bild, 4);
+                 (kopf == 40 || kopf == 108 || kopf == 124) && KleinEndianLesen(bild + 12, 2) == 1)
+            // a device-independent bitmap whose height counts its mask too
+            GroessePruefen(pfad, std::abs(KleinEndianLesen(bild + 4, 4)),
+                           std::abs(KleinEndianLesen(bild + 8, 4)) / 2);
+    }
 }
 
 [[noreturn]] void QtFehler(const std::string& pfad, BildArt art, const QImageReader& leser, bool kopf) {
@@ -160,10 +224,13 @@ class FehlerausgabeStumm {
     int alt_ = -1;
 };
 
-Bild QtLesen(const std::string& pfad, BildArt art) {
+Bild QtLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, BildArt art) {
     const FehlerausgabeStumm stumm;
-    QImageReader leser(QString::fromUtf8(pfad.c_str()), Daten(art).format);
-    leser.setAllocationLimit(kQtSpeicherGrenze);
+    QByteArray roh = QByteArray::fromRawData(reinterpret_cast<const char*>(daten), qsizetype(groesse));
+    QBuffer puffer(&roh);
+    puffer.open(QIODevice::ReadOnly);
+    QImageReader leser(&puffer, Daten(art).format);
+    leser.setAllocationLimit(QtSpeicherGrenze());
     if (!leser.canRead()) QtFehler(pfad, art, leser, true);
 
     // An icon file holds several images; the largest is read, at equal size the deepest.
@@ -182,12 +249,30 @@ Bild QtLesen(const std::string& pfad, BildArt art) {
         if (!leser.jumpToImage(beste)) QtFehler(pfad, art, leser, false);
     }
 
-    const QSize groesse = leser.size();
-    if (groesse.isValid()) GroessePruefen(pfad, groesse.width(), groesse.height());
+    const QSize kopfGroesse = leser.size();
+    if (kopfGroesse.isValid()) GroessePruefen(pfad, kopfGroesse.width(), kopfGroesse.height());
     QImage bild;
     if (!leser.read(&bild)) QtFehler(pfad, art, leser, false);
     GroessePruefen(pfad, bild.width(), bild.height());
     return AusQImage(bild);
+}
+
+Bild BildDekodieren(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, BildArt art,
+                    const LeseOptionen& optionen) {
+    if (groesse == 0) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));
+    switch (art) {
+        case BildArt::Jpeg:
+            return Bild(JpegLesen(daten, groesse, pfad, optionen.Mindestgroesse));
+        case BildArt::Bmp:
+            BmpKopfPruefen(daten, groesse, pfad);
+            break;
+        case BildArt::Ikone:
+            IkonenKopfPruefen(daten, groesse, pfad);
+            break;
+        case BildArt::Png:
+            break;
+    }
+    return QtLesen(daten, groesse, pfad, art);
 }
 
 }  // namespace
@@ -199,21 +284,22 @@ Bild::Bild(Bitmap farben, std::vector<std::uint8_t> alpha)
         throw std::invalid_argument("Bild: alpha does not match the picture's size");
 }
 
-std::string BildFehlerText(const std::string& pfad, const std::string& grund) {
-    return "Bild \"" + pfad + "\" kann nicht gelesen werden: " + grund;
+Bild BildAusSpeicherLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+                          const LeseOptionen& optionen) {
+    if (groesse == 0) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));
+    const auto art = BildArtErkennen(daten, groesse);
+    if (!art) throw BildFehler(BildFehlerText(pfad, "kein BMP-, JPEG-, PNG- oder Ikonen-Bild"));
+    return BildDekodieren(daten, groesse, pfad, *art, optionen);
 }
 
-void GroessePruefen(const std::string& pfad, std::int64_t breite, std::int64_t hoehe) {
-    if (breite < 0 || hoehe < 0 || breite * hoehe > Bitmap::kMaxPixel)
-        throw BildZuGross("Bild \"" + pfad + "\" ist zu groß: " + std::to_string(breite) + " x " +
-                          std::to_string(hoehe) + " Pixel passen nicht in den Speicher");
+Bild BildDateiLesen(const std::string& pfad, const LeseOptionen& optionen) {
+    const std::vector<std::uint8_t> bytes = DateiEinlesen(pfad);
+    return BildAusSpeicherLesen(bytes.data(), bytes.size(), pfad, optionen);
 }
 
 Bild BildLesen(const std::string& pfad, BildArt art) {
-    DateiPruefen(pfad);
-    if (art == BildArt::Jpeg) return Bild(JpegLesen(pfad));
-    if (art == BildArt::Bmp) BmpKopfPruefen(pfad);
-    return QtLesen(pfad, art);
+    const std::vector<std::uint8_t> bytes = DateiEinlesen(pfad);
+    return BildDekodieren(bytes.data(), bytes.size(), pfad, art, {});
 }
 
 void BildAufBitmap(Bild&& bild, Bitmap& ziel) {
@@ -239,17 +325,21 @@ void BildAufBitmap(Bild&& bild, Bitmap& ziel) {
     bild = Bild();
 }
 
-std::optional<BildArt> BildArtErkennen(const std::string& pfad) {
-    DateiZeiger f = Oeffnen(pfad);
-    if (!f) return std::nullopt;
-    unsigned char k[8] = {};
-    const std::size_t n = std::fread(k, 1, sizeof k, f.get());
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (n == 8 && std::memcmp(k, png, 8) == 0) return BildArt::Png;
+std::optional<BildArt> BildArtErkennen(const std::uint8_t* k, std::size_t n) {
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (n >= 8 && std::memcmp(k, png, 8) == 0) return BildArt::Png;
     if (n >= 3 && k[0] == 0xFF && k[1] == 0xD8 && k[2] == 0xFF) return BildArt::Jpeg;
     if (n >= 2 && k[0] == 'B' && k[1] == 'M') return BildArt::Bmp;
     // Reserved 0, type 1 (icon), at least one image.
     if (n >= 6 && k[0] == 0 && k[1] == 0 && k[2] == 1 && k[3] == 0 && (k[4] | k[5]) != 0)
         return BildArt::Ikone;
     return std::nullopt;
+}
+
+std::optional<BildArt> BildArtErkennen(const std::string& pfad) {
+    const DateiZeiger f(std::fopen(pfad.c_str(), "rb"));
+    if (!f) return std::nullopt;
+    std::uint8_t k[8] = {};
+    const std::size_t n = std::fread(k, 1, sizeof k, f.get());
+    return BildArtErkennen(k, n);
 }

@@ -1,21 +1,28 @@
 #include "JpegLeser.h"
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
-#include "BildDatei.h"
+#include "BildDateiFehler.h"
 #include "JpegFehler.h"
 
 namespace {
 
 // Each step runs in its own function that calls setjmp and holds no C++ objects,
 // so a longjmp out of libjpeg skips no destructor.
-bool KopfLesen(j_decompress_ptr cinfo, JpegFehlerstelle* f, std::FILE* datei) {
+bool KopfLesen(j_decompress_ptr cinfo, JpegFehlerstelle* f, const std::uint8_t* daten, std::size_t groesse) {
     if (setjmp(f->sprung)) return false;
     jpeg_create_decompress(cinfo);
-    jpeg_stdio_src(cinfo, datei);
+    jpeg_mem_src(cinfo, daten, static_cast<unsigned long>(groesse));
     jpeg_read_header(cinfo, TRUE);
+    return true;
+}
+
+// The output size at 1/teiler scale.
+bool MassstabRechnen(j_decompress_ptr cinfo, JpegFehlerstelle* f, unsigned teiler) {
+    if (setjmp(f->sprung)) return false;
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = teiler;
+    jpeg_calc_output_dimensions(cinfo);
     return true;
 }
 
@@ -75,25 +82,34 @@ std::string Grund(const JpegFehlerstelle& f) {
 struct Dekoder {
     jpeg_decompress_struct cinfo{};
     JpegFehlerstelle fehler{};
-    std::FILE* datei = nullptr;
-    ~Dekoder() {
-        jpeg_destroy_decompress(&cinfo);
-        if (datei) std::fclose(datei);
-    }
+    ~Dekoder() { jpeg_destroy_decompress(&cinfo); }
 };
+
+// Picks the smallest reduced scale whose output still covers what the caller needs;
+// full size when none does or nothing is asked.
+bool MassstabWaehlen(Dekoder& d, const JpegMindestgroesse& mindestgroesse) {
+    if (!mindestgroesse) return true;
+    const auto [breite, hoehe] = mindestgroesse(int(d.cinfo.image_width), int(d.cinfo.image_height));
+    for (unsigned teiler : {8u, 4u, 2u}) {
+        if (!MassstabRechnen(&d.cinfo, &d.fehler, teiler)) return false;
+        if (std::int64_t(d.cinfo.output_width) >= breite && std::int64_t(d.cinfo.output_height) >= hoehe)
+            return true;
+    }
+    return MassstabRechnen(&d.cinfo, &d.fehler, 1);
+}
 
 }  // namespace
 
-Bitmap JpegLesen(const std::string& pfad) {
+Bitmap JpegLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+                 const JpegMindestgroesse& mindestgroesse) {
     Dekoder d;
     d.cinfo.err = JpegFehlerEinrichten(d.fehler);
-    d.datei = std::fopen(pfad.c_str(), "rb");
-    if (!d.datei) throw BildFehler(BildFehlerText(pfad, std::strerror(errno)));
     auto fehlschlag = [&] { return BildFehler(BildFehlerText(pfad, Grund(d.fehler))); };
 
-    if (!KopfLesen(&d.cinfo, &d.fehler, d.datei)) throw fehlschlag();
+    if (!KopfLesen(&d.cinfo, &d.fehler, daten, groesse)) throw fehlschlag();
     // Refused from the header, before libjpeg or we allocate picture-sized buffers.
     GroessePruefen(pfad, d.cinfo.image_width, d.cinfo.image_height);
+    if (!MassstabWaehlen(d, mindestgroesse)) throw fehlschlag();
 
     const J_COLOR_SPACE quelle = d.cinfo.jpeg_color_space;
     const bool cmyk = quelle == JCS_CMYK || quelle == JCS_YCCK;

@@ -31,6 +31,8 @@ TEST_F(FaroTest, BadFilesExitOneWithOneLine) {
         {{"convert", halb}, "faro: Bild \"" + halb + "\" kann nicht gelesen werden"},
         {{"convert", Pfad("ganz.png"), "--hollow", "6,0"},
          "faro: " + Pfad("ganz.png") + ": der Punkt 6,0 liegt nicht im Bild (6 x 4)"},
+        {{"convert", Pfad("ganz.png"), "--max-pixels", "23"},
+         "faro: Bild \"" + Pfad("ganz.png") + "\" ist zu groß: 6 x 4 Pixel, erlaubt sind höchstens 23 Pixel"},
         {{"info", Pfad("fehlt.c")}, "faro: Datei \"" + Pfad("fehlt.c") + "\" kann nicht geöffnet werden"},
         {{"pixels", ordner_.string()},
          "faro: Datei \"" + ordner_.string() + "\" kann nicht gelesen werden: das ist ein Ordner"},
@@ -68,12 +70,12 @@ TEST_F(FaroTest, MissingOutputFolderLeavesNothing) {
 // ---- converting
 
 TEST_F(FaroTest, ConvertRecognisesPngByContentAndNamesLikeFarolin) {
-    PngSchreiben(ZweiFarben(), Pfad("Straße 2.PNG"));
-    const auto e = FaroLaufen({"convert", Pfad("Straße 2.PNG")});
+    PngSchreiben(ZweiFarben(), Pfad("Straße_2.PNG"));
+    const auto e = FaroLaufen({"convert", Pfad("Straße_2.PNG")});
     ASSERT_EQ(e.Status, 0) << e.Fehler;
-    const Zeilen c = ZeilenVon(DateiLesen(Pfad("Strasse 2.c")));
+    const Zeilen c = ZeilenVon(DateiLesen(Pfad("Strasse_2.c")));
     ASSERT_GT(c.size(), 5u);
-    EXPECT_EQ(c[0], "const unsigned short int Strasse 2 [] = ");
+    EXPECT_EQ(c[0], "const unsigned short int Strasse_2 [] = ");
     EXPECT_EQ(c[1], "{ 0x0630,  /* Format-ID */");  // 48 colours, 6-bit codes
     EXPECT_EQ(c[2], "  0xF81F, /* hollow */");
     EXPECT_EQ(c[3], "  6,  /* dX */");
@@ -86,9 +88,61 @@ TEST_F(FaroTest, ConvertRecognisesPngByContentAndNamesLikeFarolin) {
     const int summe = std::stoi(status[1].substr(8));
     EXPECT_EQ(c.back(), "/* Gesamte Laenge: " + std::to_string(summe + 1) + " Bytes */");
 
-    // --name names the array; the file keeps Farolin's proposed name.
+    // --name names the array; the file keeps Farolin's proposed name, also one that is no C name.
+    PngSchreiben(ZweiFarben(), Pfad("Straße 2.PNG"));
     ASSERT_EQ(FaroLaufen({"convert", Pfad("Straße 2.PNG"), "--name", "logo"}).Status, 0);
     EXPECT_EQ(ZeilenVon(DateiLesen(Pfad("Strasse 2.c")))[0], "const unsigned short int logo [] = ");
+}
+
+// faro writes only names that compile as meant; a refused one, given or derived, is a usage error
+// before any work.
+TEST_F(FaroTest, CNamesMustBeCIdentifiers) {
+    PngSchreiben(ZweiFarben(), Pfad("b.png"));
+    const struct {
+        const char* name;
+        bool gut;
+    } faelle[] = {
+        {"logo", true},
+        {"_x9", true},
+        {"Strasse_2", true},
+        {"intern", true},
+        {"Bool", true},
+        {"Strasse 2", false},
+        {"2logo", false},
+        {"int", false},
+        {"static", false},
+        {"_Bool", false},
+        {"bool", false},
+        {"a{b}", false},
+        {"a[]={0}; int x; /*", false},
+        {"log-o", false},
+        {"Stra\u00dfe", false},
+        {"", false},
+    };
+    for (const auto& f : faelle) {
+        const auto e = FaroLaufen({"convert", Pfad("b.png"), "--name", f.name, "-o", Pfad("b.c")});
+        if (f.gut) {
+            EXPECT_EQ(e.Status, 0) << f.name << "\n" << e.Fehler;
+            EXPECT_EQ(ZeilenVon(DateiLesen(Pfad("b.c")))[0],
+                      std::string("const unsigned short int ") + f.name + " [] = ");
+            fs::remove(Pfad("b.c"));
+            continue;
+        }
+        EXPECT_EQ(e.Status, 2) << f.name;
+        ASSERT_EQ(e.FehlerZeilen().size(), 1u) << e.Fehler;
+        EXPECT_EQ(e.Fehler.rfind(std::string("faro: convert: \"") + f.name + "\" ist kein C-Name", 0), 0u)
+            << e.Fehler;
+        EXPECT_NE(e.Fehler.find("--name"), std::string::npos) << e.Fehler;
+    }
+    // A derived name is refused the same way and names the picture; --bmp alone needs no C name.
+    PngSchreiben(ZweiFarben(), Pfad("1 Bild.png"));
+    const auto e = FaroLaufen({"convert", Pfad("1 Bild.png")});
+    EXPECT_EQ(e.Status, 2);
+    EXPECT_EQ(e.Fehler, "faro: convert: \"1 Bild\" (aus \"" + Pfad("1 Bild.png") +
+                            "\") ist kein C-Name (Buchstaben, Ziffern und _, vorn keine Ziffer, kein "
+                            "Schlüsselwort); --name NAME gibt einen\n");
+    EXPECT_EQ(FaroLaufen({"convert", Pfad("1 Bild.png"), "--bmp", Pfad("v.bmp")}).Status, 0);
+    EXPECT_EQ(Inhalt(), (Zeilen{"1 Bild.png", "b.png", "v.bmp"}));
 }
 
 TEST_F(FaroTest, HollowChoices) {

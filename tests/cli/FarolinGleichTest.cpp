@@ -74,15 +74,15 @@ TEST_F(FarolinGleichTest, ConvertSavesWhatFarolinSaves) {
 
 // Without -o faro writes beside the picture under the name Farolin's save dialog proposes.
 TEST_F(FarolinGleichTest, DefaultOutputIsFarolinsPresetName) {
-    const std::string bild = Pfad("Straße 2.jpg");
+    const std::string bild = Pfad("Straße_2.jpg");
     JpegSchreiben(Bloecke(32, 16), bild);
     GeplanteDateiDialoge dialoge;
     TMainForm form(dialoge);
     dialoge.Antwort(QString::fromStdString(bild));
     form.LadeButtonClick();
-    ASSERT_EQ(form.CSaveDialog.FileName.toStdString(), "Strasse 2.c");
+    ASSERT_EQ(form.CSaveDialog.FileName.toStdString(), "Strasse_2.c");
     ASSERT_EQ(FaroLaufen({"convert", bild}).Status, 0);
-    EXPECT_TRUE(fs::exists(Pfad("Strasse 2.c")));
+    EXPECT_TRUE(fs::exists(Pfad("Strasse_2.c")));
 }
 
 }  // namespace

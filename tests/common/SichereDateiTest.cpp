@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -23,21 +26,28 @@ std::string Lesen(const fs::path& p) {
     return s.str();
 }
 
-class SichereDateiTest : public ::testing::Test {
+// Every guarantee holds with the anonymous temporary file (true) and with the named one that
+// file systems without O_TMPFILE get (false).
+class SichereDateiTest : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("faro-sd-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir_ = fs::temp_directory_path() / ("faro-sd-" + std::to_string(::getpid()) + "-" + name);
         fs::create_directories(dir_);
+        SichereDatei::AnonymZulassen(GetParam());
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        SichereDatei::AnonymZulassen(true);
+        fs::remove_all(dir_);
+    }
     std::size_t Dateien() const {
         return std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
     }
     fs::path dir_;
 };
 
-TEST_F(SichereDateiTest, ReplacesOnlyWhenComplete) {
+TEST_P(SichereDateiTest, ReplacesOnlyWhenComplete) {
     const auto ziel = dir_ / "a.c";
     std::ofstream(ziel) << "alt";
     chmod(ziel.c_str(), 0640);
@@ -53,7 +63,7 @@ TEST_F(SichereDateiTest, ReplacesOnlyWhenComplete) {
     EXPECT_EQ(Dateien(), 1u);
 }
 
-TEST_F(SichereDateiTest, AbandonedSaveLeavesOldFileAndNoTemporary) {
+TEST_P(SichereDateiTest, AbandonedSaveLeavesOldFileAndNoTemporary) {
     const auto ziel = dir_ / "a.c";
     std::ofstream(ziel) << "alt";
     try {
@@ -66,7 +76,7 @@ TEST_F(SichereDateiTest, AbandonedSaveLeavesOldFileAndNoTemporary) {
     EXPECT_EQ(Dateien(), 1u);
 }
 
-TEST_F(SichereDateiTest, MissingFolderIsAClearError) {
+TEST_P(SichereDateiTest, MissingFolderIsAClearError) {
     try {
         SichereDatei d((dir_ / "fehlt" / "a.c").string());
         FAIL() << "no error";
@@ -77,7 +87,7 @@ TEST_F(SichereDateiTest, MissingFolderIsAClearError) {
 
 // A link is followed: the file it names is replaced and the link stays; a dangling link
 // creates the file it names.
-TEST_F(SichereDateiTest, LinksStayLinks) {
+TEST_P(SichereDateiTest, LinksStayLinks) {
     std::ofstream(dir_ / "echt.c") << "alt";
     fs::create_symlink("echt.c", dir_ / "link.c");
     fs::create_symlink(dir_ / "neu.c", dir_ / "offen.c");
@@ -94,7 +104,7 @@ TEST_F(SichereDateiTest, LinksStayLinks) {
 }
 
 // A pipe is written into, not replaced by a file; one that nobody reads is an error, not a hang.
-TEST_F(SichereDateiTest, PipesAreWrittenDirectly) {
+TEST_P(SichereDateiTest, PipesAreWrittenDirectly) {
     const auto rohr = dir_ / "rohr.c";
     ASSERT_EQ(mkfifo(rohr.c_str(), 0600), 0);
     EXPECT_THROW(SichereDatei{rohr.string()}, DateiFehler);
@@ -115,7 +125,7 @@ TEST_F(SichereDateiTest, PipesAreWrittenDirectly) {
 
 // Standard output named as /dev/stdout is written where the shell points it, appending
 // after ">>", and the file it names stays the same file.
-TEST_F(SichereDateiTest, StandardOutputByNameIsWrittenInPlace) {
+TEST_P(SichereDateiTest, StandardOutputByNameIsWrittenInPlace) {
     const auto log = dir_ / "aus.c";
     std::ofstream(log) << "alt\n";
     struct stat vorher {};
@@ -145,7 +155,7 @@ TEST_F(SichereDateiTest, StandardOutputByNameIsWrittenInPlace) {
 }
 
 // Any valid name can be saved, also one too long to take the temporary file's ending.
-TEST_F(SichereDateiTest, LongestNamesSave) {
+TEST_P(SichereDateiTest, LongestNamesSave) {
     for (const std::string& name :
          {std::string(253, 'P') + ".c", std::string(241, 'a') + "\u00e4\u00e4\u00e4\u00e4.c"}) {
         SichereDatei d((dir_ / name).string());
@@ -156,7 +166,7 @@ TEST_F(SichereDateiTest, LongestNamesSave) {
     EXPECT_EQ(Dateien(), 2u);
 }
 
-TEST_F(SichereDateiTest, ReplacedFileKeepsItsOwner) {
+TEST_P(SichereDateiTest, ReplacedFileKeepsItsOwner) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
     const auto ziel = dir_ / "a.c";
     std::ofstream(ziel) << "alt";
@@ -171,7 +181,7 @@ TEST_F(SichereDateiTest, ReplacedFileKeepsItsOwner) {
 }
 
 // A program ended by a signal mid-save leaves its target whole and no temporary file.
-TEST_F(SichereDateiTest, SignalsRemoveTheTemporaryFile) {
+TEST_P(SichereDateiTest, SignalsRemoveTheTemporaryFile) {
     const auto ziel = dir_ / "a.c";
     std::ofstream(ziel) << "alt";
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
@@ -187,5 +197,40 @@ TEST_F(SichereDateiTest, SignalsRemoveTheTemporaryFile) {
     EXPECT_EQ(Lesen(ziel), "alt");
     EXPECT_EQ(Dateien(), 1u);
 }
+
+// SIGKILL cannot be caught: only a temporary file without a name leaves nothing behind.
+TEST_P(SichereDateiTest, KilledSaveLeavesOldFileAndNothingElse) {
+    if (!GetParam()) GTEST_SKIP() << "a named temporary file outlives a SIGKILL";
+    const auto ziel = dir_ / "a.c";
+    std::ofstream(ziel) << "alt";
+    int rohr[2];
+    ASSERT_EQ(pipe(rohr), 0);
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        close(rohr[0]);
+        SichereDatei d(ziel.string());
+        const std::string block(1 << 20, 'x');
+        for (int mb = 0; mb < 256; ++mb) {
+            d.Schreiben(block.data(), block.size());
+            if (mb == 16 && write(rohr[1], "!", 1) != 1) _exit(3);
+        }
+        pause();  // still in the middle of the save when the kill comes late
+        _exit(4);
+    }
+    close(rohr[1]);
+    char zeichen = 0;
+    EXPECT_EQ(read(rohr[0], &zeichen, 1), 1);
+    close(rohr[0]);
+    kill(kind, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(Lesen(ziel), "alt");
+    EXPECT_EQ(Dateien(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaer, SichereDateiTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Anonymous" : "Named"; });
 
 }  // namespace

@@ -1,0 +1,20 @@
+// The errors of reading picture files, shared by the readers of each kind.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "Bitmap.h"
+
+// A picture that cannot be read or decoded; what() names the file and says what is wrong.
+class BildFehler : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// "Bild \"pfad\" kann nicht gelesen werden: grund", the text of every BildFehler.
+std::string BildFehlerText(const std::string& pfad, const std::string& grund);
+// Refuses a width x height beyond the pixel limit with BildZuGross naming the file, its
+// size and the limit; called from a header, before the pixels are allocated.
+void GroessePruefen(const std::string& pfad, std::int64_t breite, std::int64_t hoehe);
