@@ -16,7 +16,8 @@ std::vector<OptionsBeschreibung> OptionenFuer(Befehl b) {
     switch (b) {
         case Befehl::Convert:
             return {{"--output", 'o', true}, {"--colors", 0, true}, {"--format", 0, true},
-                    {"--name", 0, true},     {"--hollow", 0, true}, {"--bmp", 0, true}};
+                    {"--name", 0, true},     {"--hollow", 0, true}, {"--bmp", 0, true},
+                    {"--header", 0, true}};
         case Befehl::Decode:
             return {{"--output", 'o', true}};
         default:
@@ -79,6 +80,8 @@ void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option,
         a.Hollow = *h;
     } else if (option == "--bmp") {
         a.Bmp = wert;
+    } else if (option == "--header") {
+        a.Kopf = wert;
     }
 }
 
@@ -263,6 +266,9 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                    "                        Mausklick in Farolin) oder #RRGGBB (diese Farbe)\n"
                    "  --bmp DATEI           das gewandelte Bild auch als 8-Bit-BMP speichern; ohne -o\n"
                    "                        entsteht dann nur die BMP-Datei\n"
+                   "  --header DATEI        dazu einen C-Header für die Firmware: Deklaration und\n"
+                   "                        NAME_WORDS, NAME_WIDTH, NAME_HEIGHT (der C-Name muss ein\n"
+                   "                        C-Bezeichner sein); ein Ordner nimmt C-Name + \".h\"\n"
                    "  -h, --help            diese Hilfe\n"
                    "\n"
                    "Beispiel:\n"

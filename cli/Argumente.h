@@ -37,6 +37,7 @@ struct Aufruf {
     std::optional<std::string> Name;
     HollowAngabe Hollow;
     std::optional<std::string> Bmp;
+    std::optional<std::string> Kopf;  // --header: the C header beside the C source
 };
 
 // args without the program name. Throws AufrufFehler.

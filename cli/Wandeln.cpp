@@ -9,6 +9,7 @@
 #include "BmpSpeichern.h"
 #include "CQuellSchreiber.h"
 #include "FarolinKern.h"
+#include "Kopfdatei.h"
 #include "ReduceTile.h"
 
 namespace fs = std::filesystem;
@@ -19,11 +20,22 @@ constexpr std::uint16_t kStartHollow = 0xF81F;  // IDHollow before the first pic
 
 struct Ziele {
     std::string Bild;
-    std::optional<std::string> C, Bmp;
+    std::optional<std::string> C, Bmp, Kopf;
 };
 
+// --header needs an array name that C accepts, and a C source that can be read back for its size.
+void KopfPruefen(const Aufruf& a, const std::string& bild, const std::string& c) {
+    const std::string cName = a.Name ? *a.Name : CNameAusPfad(bild);
+    if (!IstCBezeichner(cName))
+        throw AufrufFehler("convert: --header braucht einen C-Namen, der ein C-Bezeichner ist, nicht \"" +
+                           cName + "\" (--name setzt ihn)");
+    std::error_code fehler;
+    if (fs::exists(c, fehler) && !fs::is_regular_file(c, fehler))
+        throw AufrufFehler("convert: --header braucht die C-Quelle als Datei, \"" + c + "\" ist keine");
+}
+
 // Where the C source and the BMP of one picture go. The C source is written unless
-// only --bmp was given; its default is beside the picture, named after the C name.
+// only --bmp was given (a header needs it); its default is beside the picture, named after the C name.
 Ziele ZieleBestimmen(const Aufruf& a, const std::string& bild) {
     Ziele z;
     z.Bild = bild;
@@ -32,10 +44,14 @@ Ziele ZieleBestimmen(const Aufruf& a, const std::string& bild) {
     const std::string cName = CNameAusPfad(bild);
     if (a.Ausgabe) {
         z.C = IstOrdner(*a.Ausgabe) ? (fs::path(*a.Ausgabe) / (cName + ".c")).string() : *a.Ausgabe;
-    } else if (!a.Bmp) {
+    } else if (!a.Bmp || a.Kopf) {
         z.C = (fs::path(bild).parent_path() / (cName + ".c")).string();
     }
     if (a.Bmp) z.Bmp = IstOrdner(*a.Bmp) ? (fs::path(*a.Bmp) / (cName + ".bmp")).string() : *a.Bmp;
+    if (a.Kopf) {
+        KopfPruefen(a, bild, *z.C);
+        z.Kopf = IstOrdner(*a.Kopf) ? (fs::path(*a.Kopf) / (cName + ".h")).string() : *a.Kopf;
+    }
     return z;
 }
 
@@ -47,6 +63,9 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
         if (a.Bmp && !IstOrdner(*a.Bmp))
             throw AufrufFehler("convert: bei mehreren Bildern muss --bmp ein vorhandener Ordner sein, \"" +
                                *a.Bmp + "\" ist keiner");
+        if (a.Kopf && !IstOrdner(*a.Kopf))
+            throw AufrufFehler("convert: bei mehreren Bildern muss --header ein vorhandener Ordner sein, \"" +
+                               *a.Kopf + "\" ist keiner");
     }
     std::vector<Ziele> alle;
     // No output may replace an input picture or another output.
@@ -60,7 +79,7 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
     for (const auto& bild : a.Eingaben) belegt.insert(kanonisch(bild));
     for (const auto& bild : a.Eingaben) {
         alle.push_back(ZieleBestimmen(a, bild));
-        for (const auto& ziel : {alle.back().C, alle.back().Bmp})
+        for (const auto& ziel : {alle.back().C, alle.back().Bmp, alle.back().Kopf})
             if (ziel && !belegt.insert(kanonisch(*ziel)).second)
                 throw AufrufFehler("convert: \"" + *ziel + "\" wäre zweimal Ziel oder ist ein Eingabebild");
     }
@@ -122,6 +141,7 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
                                                a.Format == CFormat::Compressed, hollow, cName);
         if (!e.Geschrieben) throw InhaltsFehler(*z.C + ": nicht geschrieben: " + e.StatusText);
         StatusMelden(vorsatz + e.StatusText);
+        if (z.Kopf) KopfSpeichern(*z.Kopf, cName, *z.C);
     }
     if (z.Bmp) BmpSpeichern(ZielBmp, *z.Bmp);
 }
