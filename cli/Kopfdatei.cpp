@@ -67,7 +67,7 @@ bool IstCBezeichner(const std::string& name) {
 
 std::string KopfText(const std::string& cName, const std::string& cQuelle) {
     const ArrayMasse m = Vermessen(cQuelle);
-    const std::string gross = Gross(cName), waechter = gross + "_H";
+    const std::string gross = Gross(cName), waechter = gross + "_FARO_H";
     // Line ends as in the C source beside it.
     const char* const n = "\r\n";
     std::ostringstream t;

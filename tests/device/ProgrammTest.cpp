@@ -278,7 +278,7 @@ TEST_F(Programm, HeaderNeedsACIdentifierAndDeclaresTheArray) {
     const std::string n = std::to_string(QuellWorte(Lesen(Pfad("a.c"))).size());
     EXPECT_EQ(Lesen(Pfad("a.h")),
               "/* The C image source array Logo_9: faro_open(&img, Logo_9, LOGO_9_WORDS) */\r\n"
-              "#ifndef LOGO_9_H\r\n#define LOGO_9_H\r\n\r\n"
+              "#ifndef LOGO_9_FARO_H\r\n#define LOGO_9_FARO_H\r\n\r\n"
               "#ifdef __cplusplus\r\nextern \"C\" {\r\n#endif\r\n\r\n"
               "extern const unsigned short int Logo_9[];\r\n\r\n"
               "#ifdef __cplusplus\r\n}\r\n#endif\r\n\r\n"
