@@ -1,6 +1,6 @@
 #!/bin/sh
 # Compiles the firmware decoder with one compiler and its flags: uebersetzen.sh DEVICE_DIR NM CC FLAGS...
-# The object must need nothing from a C library or the compiler's helpers (no memcpy, no
+# The object must need nothing from a C library or the compiler's support routines (no memcpy, no
 # division routine), so NM lists no undefined symbol. Exit 77 (skipped) when CC is absent.
 set -eu
 quelle=$1
