@@ -15,9 +15,9 @@ struct OptionsBeschreibung {
 std::vector<OptionsBeschreibung> OptionenFuer(Befehl b) {
     switch (b) {
         case Befehl::Convert:
-            return {{"--output", 'o', true}, {"--colors", 0, true},    {"--format", 0, true},
-                    {"--name", 0, true},     {"--hollow", 0, true},    {"--bmp", 0, true},
-                    {"--size", 0, true},     {"--max-pixels", 0, true}};
+            return {{"--output", 'o', true}, {"--colors", 0, true},     {"--format", 0, true},
+                    {"--name", 0, true},     {"--hollow", 0, true},     {"--bmp", 0, true},
+                    {"--size", 0, true},     {"--max-pixels", 0, true}, {"--header", 0, true}};
         case Befehl::Decode:
             return {{"--output", 'o', true}, {"--max-pixels", 0, true}};
         default:
@@ -98,6 +98,8 @@ void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option,
         a.MaxPixel = ZahlLesen(wert, 18);
         if (!a.MaxPixel || *a.MaxPixel < 1)
             throw AufrufFehler(befehl + ": --max-pixels erwartet eine Zahl ab 1, nicht " + Angabe(wert));
+    } else if (option == "--header") {
+        a.Kopf = wert;
     }
 }
 
@@ -308,6 +310,9 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                    "  --max-pixels N        Bilder über N Pixel ablehnen (Vorgabe 134217728)\n"
                    "  --bmp DATEI           das gewandelte Bild auch als 8-Bit-BMP speichern; ohne -o\n"
                    "                        entsteht dann nur die BMP-Datei\n"
+                   "  --header DATEI        dazu einen C-Header für die Firmware: Deklaration und\n"
+                   "                        NAME_WORDS, NAME_WIDTH, NAME_HEIGHT (der C-Name muss ein\n"
+                   "                        C-Bezeichner sein); ein Ordner nimmt C-Name + \".h\"\n"
                    "  -h, --help            diese Hilfe\n"
                    "\n"
                    "Beispiele:\n"

@@ -45,6 +45,7 @@ struct Aufruf {
     std::optional<std::string> Bmp;
     std::optional<GroessenAngabe> Groesse;  // --size
     std::optional<std::int64_t> MaxPixel;   // --max-pixels
+    std::optional<std::string> Kopf;        // --header: the C header beside the C source
 };
 
 // args without the program name. Throws AufrufFehler.

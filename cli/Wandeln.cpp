@@ -12,6 +12,7 @@
 #include "CQuellSchreiber.h"
 #include "FarolinKern.h"
 #include "HollowReduktion.h"
+#include "Kopfdatei.h"
 #include "PixelGrenze.h"
 #include "ReduceTile.h"
 #include "Skalieren.h"
@@ -22,11 +23,18 @@ namespace {
 
 struct Ziele {
     std::string Bild;
-    std::optional<std::string> C, Bmp;
+    std::optional<std::string> C, Bmp, Kopf;
 };
 
+// --header needs a C source that can be read back for its size (the C name is checked for every C source).
+void KopfPruefen(const std::string& c) {
+    std::error_code fehler;
+    if (fs::exists(c, fehler) && !fs::is_regular_file(c, fehler))
+        throw AufrufFehler("convert: --header braucht die C-Quelle als Datei, \"" + c + "\" ist keine");
+}
+
 // Where the C source and the BMP of one picture go. The C source is written unless
-// only --bmp was given; its default is beside the picture, named after the C name.
+// only --bmp was given (a header needs it); its default is beside the picture, named after the C name.
 Ziele ZieleBestimmen(const Aufruf& a, const std::string& bild) {
     Ziele z;
     z.Bild = bild;
@@ -35,10 +43,14 @@ Ziele ZieleBestimmen(const Aufruf& a, const std::string& bild) {
     const std::string cName = CNameAusPfad(bild);
     if (a.Ausgabe) {
         z.C = IstOrdner(*a.Ausgabe) ? (fs::path(*a.Ausgabe) / (cName + ".c")).string() : *a.Ausgabe;
-    } else if (!a.Bmp) {
+    } else if (!a.Bmp || a.Kopf) {
         z.C = (fs::path(bild).parent_path() / (cName + ".c")).string();
     }
     if (a.Bmp) z.Bmp = IstOrdner(*a.Bmp) ? (fs::path(*a.Bmp) / (cName + ".bmp")).string() : *a.Bmp;
+    if (a.Kopf) {
+        KopfPruefen(*z.C);
+        z.Kopf = IstOrdner(*a.Kopf) ? (fs::path(*a.Kopf) / (cName + ".h")).string() : *a.Kopf;
+    }
     return z;
 }
 
@@ -59,6 +71,9 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
         if (a.Bmp && !IstOrdner(*a.Bmp))
             throw AufrufFehler("convert: bei mehreren Bildern muss --bmp ein vorhandener Ordner sein, \"" +
                                *a.Bmp + "\" ist keiner");
+        if (a.Kopf && !IstOrdner(*a.Kopf))
+            throw AufrufFehler("convert: bei mehreren Bildern muss --header ein vorhandener Ordner sein, \"" +
+                               *a.Kopf + "\" ist keiner");
     }
     std::vector<Ziele> alle;
     // No output may replace an input picture or another output.
@@ -73,7 +88,7 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
     for (const auto& bild : a.Eingaben) {
         alle.push_back(ZieleBestimmen(a, bild));
         if (alle.back().C) CNamePruefen(a, bild);
-        for (const auto& ziel : {alle.back().C, alle.back().Bmp})
+        for (const auto& ziel : {alle.back().C, alle.back().Bmp, alle.back().Kopf})
             if (ziel && !belegt.insert(kanonisch(*ziel)).second)
                 throw AufrufFehler("convert: \"" + *ziel + "\" wäre zweimal Ziel oder ist ein Eingabebild");
     }
@@ -190,6 +205,7 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
                      ? PalettenGrenzeText(ZielBmp)
                      : ""));
         StatusMelden(vorsatz + e.StatusText);
+        if (z.Kopf) KopfSpeichern(*z.Kopf, cName, *z.C);
     }
     if (z.Bmp) BmpSpeichern(ZielBmp, *z.Bmp);
 }
