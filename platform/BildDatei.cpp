@@ -1,6 +1,7 @@
 #include "BildDatei.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,11 +16,14 @@
 #include <cstring>
 #include <memory>
 
+#include "BildDateiBmp.h"
 #include "BitmapBild.h"
 #include "JpegLeser.h"
 #include "PixelGrenze.h"
 
 namespace {
+
+constexpr const char* kUnbekannt = "kein BMP-, JPEG-, PNG- oder Ikonen-Bild";
 
 // Qt's own limit on one picture's memory, in MiB: above the pixel limit at 4 bytes a
 // pixel, which we check ourselves from the header before reading.
@@ -76,8 +80,46 @@ class Dateikennung {
     int fd_;
 };
 
+// A file's bytes in an anonymous mapping of their own, so that the pages a decoder is
+// done with go back to the system while it still writes the picture.
+class Dateipuffer {
+  public:
+    Dateipuffer() = default;
+    ~Dateipuffer() { Freigeben(); }
+    Dateipuffer(const Dateipuffer&) = delete;
+    Dateipuffer& operator=(const Dateipuffer&) = delete;
+
+    std::uint8_t* Daten() const { return daten_; }
+    std::size_t Groesse() const { return groesse_; }
+    std::size_t Platz() const { return platz_; }
+    void GroesseSetzen(std::size_t groesse) { groesse_ = groesse; }
+
+    // Room for at least `platz` bytes, keeping those held.
+    bool Reservieren(std::size_t platz) {
+        if (platz <= platz_) return true;
+        void* neu = daten_ ? mremap(daten_, platz_, platz, MREMAP_MAYMOVE)
+                           : mmap(nullptr, platz, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (neu == MAP_FAILED) return false;
+        daten_ = static_cast<std::uint8_t*>(neu), platz_ = platz;
+        return true;
+    }
+    // The whole pages below `bis` read as zeros from now on and cost no memory.
+    void Zurueckgeben(std::size_t bis) {
+        const auto seite = std::size_t(sysconf(_SC_PAGESIZE));
+        if (daten_ && bis >= seite) madvise(daten_, std::min(bis, platz_) / seite * seite, MADV_DONTNEED);
+    }
+    void Freigeben() {
+        if (daten_) munmap(daten_, platz_);
+        daten_ = nullptr, platz_ = groesse_ = 0;
+    }
+
+  private:
+    std::uint8_t* daten_ = nullptr;
+    std::size_t platz_ = 0, groesse_ = 0;
+};
+
 // The whole file, read once, so that a pipe or /dev/stdin works as a file does.
-std::vector<std::uint8_t> DateiEinlesen(const std::string& pfad) {
+void DateiEinlesen(const std::string& pfad, Dateipuffer& puffer) {
     const int fd = open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw BildFehler(BildFehlerText(pfad, OeffnenGrund(errno)));
     const Dateikennung datei(fd);
@@ -85,53 +127,25 @@ std::vector<std::uint8_t> DateiEinlesen(const std::string& pfad) {
     if (fstat(fd, &st) != 0) throw BildFehler(BildFehlerText(pfad, std::strerror(errno)));
     if (S_ISDIR(st.st_mode)) throw BildFehler(BildFehlerText(pfad, "das ist ein Ordner"));
 
-    // A regular file is read into a buffer of its size; a pipe grows one as it goes.
-    std::vector<std::uint8_t> bytes(S_ISREG(st.st_mode) ? std::size_t(st.st_size) + 1 : std::size_t(1) << 16);
+    // A regular file is read into room of its size; for a pipe the room grows as it fills.
+    std::size_t platz = S_ISREG(st.st_mode) ? std::size_t(st.st_size) + 1 : std::size_t(1) << 16;
     std::size_t gelesen = 0;
     for (;;) {
-        if (gelesen == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t n = read(fd, bytes.data() + gelesen, bytes.size() - gelesen);
+        if (gelesen == puffer.Platz() && !puffer.Reservieren(std::max(platz, 2 * gelesen)))
+            throw std::bad_alloc();
+        const ssize_t n = read(fd, puffer.Daten() + gelesen, puffer.Platz() - gelesen);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw BildFehler(BildFehlerText(pfad, std::strerror(errno)));
         if (n == 0) break;
         gelesen += std::size_t(n);
     }
-    bytes.resize(gelesen);
-    if (bytes.empty()) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));
-    return bytes;
-}
-
-// A signed little-endian number of 2 or 4 bytes.
-std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
-    return bytes == 2 ? std::int16_t(v) : std::int32_t(v);
+    puffer.GroesseSetzen(gelesen);
+    if (gelesen == 0) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));
 }
 
 std::int64_t GrossEndianLesen32(const std::uint8_t* p) {
     return std::int64_t(std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
                         p[3]);
-}
-
-// Qt's BMP reader shows a file cut short as a whole picture (the missing rows
-// blank), and does not say how large a picture it refuses. So the header is
-// checked here: the size against our limit, the file length against the rows
-// that an uncompressed picture needs.
-void BmpKopfPruefen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad) {
-    if (groesse < 30 || daten[0] != 'B' || daten[1] != 'M') return;  // Qt reports it
-    const std::uint8_t* k = daten;
-    const std::int64_t kopf = KleinEndianLesen(k + 14, 4);
-    const bool alt = kopf == 12;  // the old core header has 16-bit fields
-    const std::int64_t breite = alt ? KleinEndianLesen(k + 18, 2) : KleinEndianLesen(k + 18, 4);
-    const std::int64_t hoehe = std::abs(alt ? KleinEndianLesen(k + 20, 2) : KleinEndianLesen(k + 22, 4));
-    const std::int64_t bits = alt ? KleinEndianLesen(k + 24, 2) : KleinEndianLesen(k + 28, 2);
-    if (breite < 0) throw BildFehler(BildFehlerText(pfad, "der Kopf der Datei ist falsch"));
-    GroessePruefen(pfad, breite, hoehe);
-    const std::int64_t kompression = alt || groesse < 34 ? 0 : KleinEndianLesen(k + 30, 4);
-    if (kompression != 0 && kompression != 3 && kompression != 6) return;  // run-length coded: Qt checks it
-    const std::int64_t zeile = (breite * bits + 31) / 32 * 4;
-    if (std::int64_t(groesse) < KleinEndianLesen(k + 10, 4) + zeile * hoehe)
-        throw BildFehler(BildFehlerText(pfad, "die Datei ist abgeschnitten oder ihr Kopf ist falsch"));
 }
 
 // Qt takes an icon's images at the size their own headers give, so each is checked
@@ -224,7 +238,8 @@ class FehlerausgabeStumm {
     int alt_ = -1;
 };
 
-Bild QtLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, BildArt art) {
+Bild QtLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, BildArt art,
+             const GelesenBis& gelesen) {
     const FehlerausgabeStumm stumm;
     QByteArray roh = QByteArray::fromRawData(reinterpret_cast<const char*>(daten), qsizetype(groesse));
     QBuffer puffer(&roh);
@@ -253,18 +268,20 @@ Bild QtLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& 
     if (kopfGroesse.isValid()) GroessePruefen(pfad, kopfGroesse.width(), kopfGroesse.height());
     QImage bild;
     if (!leser.read(&bild)) QtFehler(pfad, art, leser, false);
+    if (gelesen) gelesen(groesse);  // before the picture is copied out of Qt's
     GroessePruefen(pfad, bild.width(), bild.height());
     return AusQImage(bild);
 }
 
 Bild BildDekodieren(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, BildArt art,
-                    const LeseOptionen& optionen) {
+                    const LeseOptionen& optionen, const GelesenBis& gelesen) {
     if (groesse == 0) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));
     switch (art) {
         case BildArt::Jpeg:
-            return Bild(JpegLesen(daten, groesse, pfad, optionen.Mindestgroesse));
+            return Bild(JpegLesen(daten, groesse, pfad, optionen.Mindestgroesse, gelesen));
         case BildArt::Bmp:
-            BmpKopfPruefen(daten, groesse, pfad);
+            if (std::optional<Bitmap> bmp = BmpLesen(daten, groesse, pfad, gelesen))
+                return Bild(std::move(*bmp));
             break;
         case BildArt::Ikone:
             IkonenKopfPruefen(daten, groesse, pfad);
@@ -272,7 +289,16 @@ Bild BildDekodieren(const std::uint8_t* daten, std::size_t groesse, const std::s
         case BildArt::Png:
             break;
     }
-    return QtLesen(daten, groesse, pfad, art);
+    return QtLesen(daten, groesse, pfad, art, gelesen);
+}
+
+Bild DateiDekodieren(const std::string& pfad, std::optional<BildArt> art, const LeseOptionen& optionen) {
+    Dateipuffer puffer;
+    DateiEinlesen(pfad, puffer);
+    if (!art) art = BildArtErkennen(puffer.Daten(), puffer.Groesse());
+    if (!art) throw BildFehler(BildFehlerText(pfad, kUnbekannt));
+    return BildDekodieren(puffer.Daten(), puffer.Groesse(), pfad, *art, optionen,
+                          [&](std::size_t bis) { puffer.Zurueckgeben(bis); });
 }
 
 }  // namespace
@@ -288,18 +314,16 @@ Bild BildAusSpeicherLesen(const std::uint8_t* daten, std::size_t groesse, const 
                           const LeseOptionen& optionen) {
     if (groesse == 0) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));
     const auto art = BildArtErkennen(daten, groesse);
-    if (!art) throw BildFehler(BildFehlerText(pfad, "kein BMP-, JPEG-, PNG- oder Ikonen-Bild"));
-    return BildDekodieren(daten, groesse, pfad, *art, optionen);
+    if (!art) throw BildFehler(BildFehlerText(pfad, kUnbekannt));
+    return BildDekodieren(daten, groesse, pfad, *art, optionen, {});
 }
 
 Bild BildDateiLesen(const std::string& pfad, const LeseOptionen& optionen) {
-    const std::vector<std::uint8_t> bytes = DateiEinlesen(pfad);
-    return BildAusSpeicherLesen(bytes.data(), bytes.size(), pfad, optionen);
+    return DateiDekodieren(pfad, std::nullopt, optionen);
 }
 
 Bild BildLesen(const std::string& pfad, BildArt art) {
-    const std::vector<std::uint8_t> bytes = DateiEinlesen(pfad);
-    return BildDekodieren(bytes.data(), bytes.size(), pfad, art, {});
+    return DateiDekodieren(pfad, art, {});
 }
 
 void BildAufBitmap(Bild&& bild, Bitmap& ziel) {

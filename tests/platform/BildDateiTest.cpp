@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QImage>
 #include <QImageWriter>
 #include <cstring>
@@ -9,6 +11,7 @@
 
 #include "BitmapBild.h"
 #include "JpegSchreiber.h"
+#include "PixelGrenze.h"
 #include "Testdateien.h"
 
 namespace {
@@ -60,6 +63,29 @@ std::string BmpKopf(std::int32_t w, std::int32_t h) {
     s[26] = 1, s[28] = 24;
     return s;
 }
+
+// A BMP file of the given pixel bytes (stored rows or runs), with a 4-byte-entry palette.
+std::string BmpDatei(std::int32_t w, std::int32_t h, int bits, int kompression, const std::string& pixel,
+                     const std::string& palette = {}) {
+    std::string s = BmpKopf(w, h);
+    const auto anfang = std::uint32_t(s.size() + palette.size());
+    Le32Setzen(s, 2, anfang + std::uint32_t(pixel.size()));
+    Le32Setzen(s, 10, anfang);
+    s[28] = char(bits);
+    Le32Setzen(s, 30, std::uint32_t(kompression));
+    Le32Setzen(s, 34, std::uint32_t(pixel.size()));
+    Le32Setzen(s, 46, std::uint32_t(palette.size() / 4));
+    return s + palette + pixel;
+}
+
+std::string Bytes(std::initializer_list<int> werte) {
+    std::string s;
+    for (int w : werte) s += char(w);
+    return s;
+}
+
+// Black, red, green, blue and a grey for the indexed BMPs.
+const std::string kPalette = Bytes({0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 90, 90, 90, 0});
 
 std::uint32_t Crc32(const char* p, std::size_t n) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -241,31 +267,6 @@ TEST_F(BildDateiTest, OpaquePictureReplacesTheBitmapWhole) {
     EXPECT_TRUE(GleicheBitmap(ziel, Verlauf(5, 4)));
 }
 
-TEST_F(BildDateiTest, HugeHeaderIsRefusedBeforeReading) {
-    DateiSchreiben(Pfad("riesig.bmp"), BmpKopf(100000, 100000));
-    Ablegen(BitmapAlsQImage(Verlauf(8, 8)), Pfad("klein.png"), "png");
-    DateiSchreiben(Pfad("riesig.png"), PngGroesse(DateiLesen(Pfad("klein.png")), 100000, 100000));
-    JpegSchreiben(Bloecke(16, 16), Pfad("klein.jpg"));
-    JpegSchreiben(Bloecke(16, 16), Pfad("klein-p.jpg"), {90, true, JpegOptionen::Farbraum::Farbe});
-    DateiSchreiben(Pfad("riesig.jpg"), JpegGroesse(DateiLesen(Pfad("klein.jpg")), 60000, 60000));
-    DateiSchreiben(Pfad("riesig-p.jpg"), JpegGroesse(DateiLesen(Pfad("klein-p.jpg")), 65000, 40000));
-    for (auto [name, art] : {std::pair{"riesig.bmp", BildArt::Bmp},
-                             {"riesig.jpg", BildArt::Jpeg},
-                             {"riesig-p.jpg", BildArt::Jpeg}}) {
-        SCOPED_TRACE(name);
-        Bitmap ziel = Verlauf(3, 3);
-        try {
-            BildAufBitmap(BildLesen(Pfad(name), art), ziel);
-            ADD_FAILURE() << "read";
-        } catch (const BildZuGross& e) {
-            // Our own refusal from the header, naming the file, not a failed allocation.
-            EXPECT_NE(std::string(e.what()).find(Pfad(name)), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("zu groß"), std::string::npos) << e.what();
-        }
-        EXPECT_TRUE(GleicheBitmap(ziel, Verlauf(3, 3)));
-    }
-}
-
 TEST_F(BildDateiTest, BadFilesAreRefusedNamingTheFile) {
     JpegSchreiben(Verlauf(64, 48), Pfad("gut.jpg"));
     const std::string jpeg = DateiLesen(Pfad("gut.jpg"));
@@ -331,6 +332,192 @@ TEST_F(BildDateiTest, BadFilesAreRefusedNamingTheFile) {
     }
     EXPECT_THROW(BildLesen(Pfad("fehlt.jpg"), BildArt::Jpeg), BildFehler);
     EXPECT_THROW(BildLesen(Pfad("fehlt.bmp"), BildArt::Bmp), BildFehler);
+}
+
+TEST_F(BildDateiTest, BmpIsDecodedAsQtDecodesIt) {
+    const Bitmap verlauf = Verlauf(13, 9);
+    QImage mono = BitmapAlsQImage(verlauf).convertToFormat(QImage::Format_Mono);
+    QImage indiziert = BitmapAlsQImage(verlauf).convertToFormat(QImage::Format_Indexed8);
+    Ablegen(mono, Pfad("1bit.bmp"), "bmp");
+    Ablegen(indiziert, Pfad("8bit.bmp"), "bmp");
+    Ablegen(BitmapAlsQImage(verlauf), Pfad("24bit.bmp"), "bmp");
+    // 5 x 3 at 4 bits (rows padded to 4 bytes) and 32 bits, stored top row first in the second.
+    DateiSchreiben(
+        Pfad("4bit.bmp"),
+        BmpDatei(5, 3, 4, 0, Bytes({0x01, 0x23, 0x40, 0, 0x44, 0x33, 0x20, 0, 0x12, 0x34, 0x10, 0}),
+                 kPalette));
+    std::string rgbx;
+    for (int i = 0; i < 5 * 3; ++i) rgbx += Bytes({i * 16, 255 - i * 8, i * 3, 0x55});
+    std::string obenZuerst = BmpDatei(5, 3, 32, 0, rgbx);
+    Le32Setzen(obenZuerst, 22, std::uint32_t(-3));
+    DateiSchreiben(Pfad("32bit.bmp"), obenZuerst);
+    // 8 x 4 RLE8: runs, an absolute stretch, the end; RLE4 with both index runs. (Qt leaves
+    // the pixels a move skips unset, so they are compared elsewhere.)
+    DateiSchreiben(
+        Pfad("rle8.bmp"),
+        BmpDatei(8, 4, 8, 1, Bytes({8, 1, 0, 0, 0, 3, 1, 2, 3, 0, 5, 4, 0, 0, 8, 2, 0, 0, 2, 0, 6, 3, 0, 1}),
+                 kPalette));
+    DateiSchreiben(
+        Pfad("rle4.bmp"),
+        BmpDatei(8, 3, 4, 2,
+                 Bytes({8, 0x12, 0, 0, 0, 8, 0x01, 0x23, 0x30, 0x21, 0, 0, 4, 0x33, 4, 0x11, 0, 1}),
+                 kPalette));
+    for (const char* name :
+         {"1bit.bmp", "4bit.bmp", "8bit.bmp", "24bit.bmp", "32bit.bmp", "rle8.bmp", "rle4.bmp"}) {
+        SCOPED_TRACE(name);
+        const QImage qt(QString::fromStdString(Pfad(name)), "bmp");
+        ASSERT_FALSE(qt.isNull());
+        const Bild bild = BildDateiLesen(Pfad(name));
+        EXPECT_TRUE(bild.Deckend());
+        EXPECT_TRUE(GleicheBitmap(bild.Farben(), QImageAlsBitmap(qt)));
+    }
+}
+
+TEST_F(BildDateiTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
+    const std::int64_t alteGrenze = PixelGrenze();
+    PixelGrenzeSetzen(100 * 100);
+    const std::string zuGross = "ist zu groß: 101 x 100 Pixel, erlaubt sind höchstens 10000 Pixel";
+    const std::string abgeschnitten = "abgeschnitten";
+
+    Ablegen(BitmapAlsQImage(Verlauf(8, 8)), Pfad("klein.png"), "png");
+    const std::string png = PngGroesse(DateiLesen(Pfad("klein.png")), 101, 100);
+    JpegSchreiben(Bloecke(16, 16), Pfad("klein.jpg"));
+    JpegSchreiben(Bloecke(16, 16), Pfad("klein-p.jpg"), {90, true, JpegOptionen::Farbraum::Farbe});
+    Ablegen(Ikone(16, 16, 0xFF00FF00u), Pfad("klein.ico"), "ico");
+    std::string ico = DateiLesen(Pfad("klein.ico"));  // its image's own header holds the size
+    Le32Setzen(ico, Le32(ico, 18) + 4, 101);
+    Le32Setzen(ico, Le32(ico, 18) + 8, 200);
+    // An icon holding a PNG.
+    std::string icoPng = ico.substr(0, 22) + png;
+    Le32Setzen(icoPng, 14, std::uint32_t(png.size()));
+
+    // 4 x 3 RLE8 pictures: whole rows end with 0 0, the picture with 0 1.
+    const std::string zeile = Bytes({4, 1, 0, 0});
+    const auto rle8 = [&](const std::string& laeufe) { return BmpDatei(4, 3, 8, 1, laeufe, kPalette); };
+    std::string link = Pfad("schleife-a.png");
+    ASSERT_EQ(symlink(Pfad("schleife-b.png").c_str(), link.c_str()), 0);
+    ASSERT_EQ(symlink(link.c_str(), Pfad("schleife-b.png").c_str()), 0);
+    fs::create_directories(Pfad("ordner.png"));
+
+    const struct {
+        const char* name;
+        std::string inhalt;
+        std::string grund;
+        bool zuGross;
+    } faelle[] = {
+        {"rle-ende.bmp", rle8(zeile + Bytes({0, 1})), abgeschnitten},
+        {"rle-kurz.bmp", rle8(zeile + zeile), abgeschnitten},
+        {"rle-letzte.bmp", rle8(zeile + zeile + Bytes({0, 1})), abgeschnitten},
+        {"rle-ueberlauf.bmp", rle8(zeile + Bytes({5, 2, 0, 0}) + zeile + Bytes({0, 1})),
+         "ein Lauf reicht über das Ende seiner Zeile"},
+        {"rle-strecke.bmp", rle8(zeile + Bytes({2, 2, 0, 3, 1, 2, 3, 0}) + zeile + Bytes({0, 1})),
+         "ein Lauf reicht über das Ende seiner Zeile"},
+        {"rle4-ueberlauf.bmp", BmpDatei(4, 1, 4, 2, Bytes({6, 0x12, 0, 1}), kPalette),
+         "ein Lauf reicht über das Ende seiner Zeile"},
+        {"rle-sprung.bmp", rle8(zeile + Bytes({0, 2, 0, 5})), "ein Sprung führt aus dem Bild"},
+        {"rle-danach.bmp", rle8(zeile + zeile + zeile + zeile), "Pixel nach der letzten Zeile"},
+        {"gross.bmp", BmpKopf(101, 100), zuGross, true},
+        {"gross-rle.bmp", BmpDatei(101, 100, 8, 1, Bytes({0, 1}), kPalette), zuGross, true},
+        {"gross.png", png, zuGross, true},
+        {"gross.jpg", JpegGroesse(DateiLesen(Pfad("klein.jpg")), 101, 100), zuGross, true},
+        {"gross-p.jpg", JpegGroesse(DateiLesen(Pfad("klein-p.jpg")), 101, 100), zuGross, true},
+        {"gross.ico", ico, zuGross, true},
+        {"gross-png.ico", icoPng, zuGross, true},
+        {"leer.png", "", "die Datei ist leer"},
+        {"text.png", "Hallo, das ist kein Bild.\n", "kein BMP-, JPEG-, PNG- oder Ikonen-Bild"},
+        {"schleife-a.png", {}, "die symbolischen Verweise auf die Datei bilden eine Schleife"},
+        {"fehlt.png", {}, "die Datei gibt es nicht"},
+        {"ordner.png", {}, "das ist ein Ordner"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (!f.inhalt.empty() || std::string(f.name) == "leer.png") DateiSchreiben(Pfad(f.name), f.inhalt);
+        try {
+            BildDateiLesen(Pfad(f.name));
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(dynamic_cast<const BildZuGross*>(&e) != nullptr, f.zuGross) << e.what();
+            EXPECT_NE(std::string(e.what()).find("\"" + Pfad(f.name) + "\""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(f.grund), std::string::npos) << e.what();
+        }
+    }
+    // At the limit itself they are read.
+    DateiSchreiben(Pfad("rand.bmp"), BmpDatei(100, 100, 8, 1, Bytes({0, 2, 0, 99, 100, 1, 0, 1}), kPalette));
+    const Bild rand = BildDateiLesen(Pfad("rand.bmp"));
+    EXPECT_EQ(rand.Farben().Pixel(7, 0), TColor(0x0000FF));
+    EXPECT_EQ(rand.Farben().Pixel(7, 50), TColor(0));  // skipped by the move: palette colour 0
+    PixelGrenzeSetzen(alteGrenze);
+}
+
+// The mean colour of each s x s block of the top-left nx x ny blocks.
+std::vector<TColor> Blockmittel(const Bitmap& b, int s, int nx, int ny) {
+    std::vector<TColor> mittel;
+    for (int by = 0; by < ny * s; by += s)
+        for (int bx = 0; bx < nx * s; bx += s) {
+            int summe[3] = {};
+            for (int y = by; y < by + s; ++y)
+                for (int x = bx; x < bx + s; ++x)
+                    for (int k = 0; k < 3; ++k) summe[k] += int(b.Pixel(x, y) >> (8 * k) & 0xFF);
+            TColor c = 0;
+            for (int k = 0; k < 3; ++k) c |= TColor((summe[k] + s * s / 2) / (s * s)) << (8 * k);
+            mittel.push_back(c);
+        }
+    return mittel;
+}
+
+TEST_F(BildDateiTest, JpegAtReducedScaleCoversTheSizeAskedAndKeepsItsColours) {
+    JpegSchreiben(Verlauf(403, 301), Pfad("verlauf.jpg"), {92, false, JpegOptionen::Farbraum::Farbe});
+    JpegSchreiben(Bloecke(403, 301), Pfad("bloecke.jpg"), {92, true, JpegOptionen::Farbraum::Farbe});
+    const struct {
+        int breite, hoehe;  // asked for
+        int teiler;         // the scale that must be chosen
+    } faelle[] = {{51, 38, 8}, {52, 38, 4},  {101, 76, 4},  {102, 10, 2},
+                  {60, 77, 2}, {203, 10, 1}, {403, 301, 1}, {900, 900, 1}};
+    for (const char* name : {"verlauf.jpg", "bloecke.jpg"}) {
+        const Bild voll = BildDateiLesen(Pfad(name));
+        ASSERT_EQ(voll.Width(), 403);
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(f.breite) + "x" + std::to_string(f.hoehe));
+            LeseOptionen optionen;
+            optionen.Mindestgroesse = [&](int breite, int hoehe) {
+                EXPECT_EQ(breite, 403);
+                EXPECT_EQ(hoehe, 301);
+                return std::pair{f.breite, f.hoehe};
+            };
+            const Bild klein = BildDateiLesen(Pfad(name), optionen);
+            EXPECT_EQ(klein.Width(), (403 + f.teiler - 1) / f.teiler);
+            EXPECT_EQ(klein.Height(), (301 + f.teiler - 1) / f.teiler);
+            EXPECT_GE(klein.Width(), std::min(f.breite, 403));
+            EXPECT_GE(klein.Height(), std::min(f.hoehe, 301));
+            // Means over the same 16 x 16 area of the full picture stay within 12 of 255: the
+            // full decode smooths the halved chroma across the blocks' edges, the scaled one less.
+            const std::vector<TColor> gross = Blockmittel(voll.Farben(), 16, 403 / 16, 301 / 16);
+            const std::vector<TColor> reduziert =
+                Blockmittel(klein.Farben(), 16 / f.teiler, 403 / 16, 301 / 16);
+            int schlimmste = 0;
+            for (std::size_t i = 0; i < gross.size(); ++i)
+                schlimmste = std::max(schlimmste, Abstand(gross[i], reduziert[i]));
+            EXPECT_LE(schlimmste, 12);
+        }
+    }
+}
+
+TEST_F(BildDateiTest, AlphaSurvivesTheEntry) {
+    QImage bild(6, 4, QImage::Format_ARGB32);
+    bild.fill(qRgba(0, 0, 0, 0));
+    bild.setPixel(2, 1, qRgba(255, 0, 0, 255));
+    bild.setPixel(3, 1, qRgba(0, 0, 255, 100));
+    Ablegen(bild, Pfad("a.png"), "png");
+    Ablegen(bild, Pfad("a.ico"), "ico");
+    for (const char* name : {"a.png", "a.ico"}) {
+        SCOPED_TRACE(name);
+        const Bild gelesen = BildDateiLesen(Pfad(name));
+        ASSERT_FALSE(gelesen.Deckend());
+        EXPECT_EQ(gelesen.Alpha(0, 0), 0);
+        EXPECT_EQ(gelesen.Alpha(2, 1), 255);
+        EXPECT_EQ(gelesen.Alpha(3, 1), 100);
+        EXPECT_EQ(gelesen.Farben().Pixel(2, 1), TColor(0x0000FF));
+    }
 }
 
 }  // namespace
