@@ -60,7 +60,7 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_quelle fuzz_bild
 	mkdir -p fuzz-out/corpus fuzz-out/bild-corpus
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_quelle -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=fuzz-out/ fuzz-out/corpus tests/fuzz/seeds
-	$(FUZZ_BUILD)/tests/fuzz/fuzz_bild -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=fuzz-out/bild- fuzz-out/bild-corpus tests/fuzz/bild-seeds
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_bild -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=fuzz-out/bild- fuzz-out/bild-corpus tests/fuzz/bild-seeds tests/fuzz/bild-funde
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -97,7 +97,7 @@ std::optional<Bitmap> BmpLesen(const std::uint8_t* daten, std::size_t groesse, c
     k.bits = alt ? KleinEndianLesen(d + 24, 2) : KleinEndianLesen(d + 28, 2);
     if (k.breite < 0) throw BildFehler(BildFehlerText(pfad, "der Kopf der Datei ist falsch"));
     GroessePruefen(pfad, k.breite, k.hoehe);
-    if (!alt && groesse < 34) Abgeschnitten(pfad);
+    if (!alt && groesse < kDatenKopf + 40) Abgeschnitten(pfad);  // the fields up to the palette's length
     k.kompression = alt ? kOhne : KleinEndianLesen(d + 30, 4);
     const std::int64_t zeile = (k.breite * k.bits + 31) / 32 * 4;
     const auto datenAnfang = std::size_t(std::uint32_t(KleinEndianLesen(d + 10, 4)));

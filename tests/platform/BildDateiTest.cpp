@@ -449,6 +449,25 @@ TEST_F(BildDateiTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
     PixelGrenzeSetzen(alteGrenze);
 }
 
+// Inputs on which the fuzzer once found a fault: each is read or refused as a file,
+// which the sanitizer build checks.
+TEST(BildDateiFunde, AreReadOrRefused) {
+    int anzahl = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(FARO_TEST_SOURCE_DIR) / "fuzz" / "bild-funde")) {
+        SCOPED_TRACE(e.path().string());
+        const std::string bytes = DateiLesen(e.path().string());
+        try {
+            const Bild bild = BildAusSpeicherLesen(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                   bytes.size(), e.path().string());
+            EXPECT_GT(bild.Width(), 0);
+        } catch (const BildFehler& f) {
+            EXPECT_NE(std::string(f.what()).find(e.path().string()), std::string::npos);
+        }
+        ++anzahl;
+    }
+    EXPECT_GT(anzahl, 0);
+}
+
 // The mean colour of each s x s block of the top-left nx x ny blocks.
 std::vector<TColor> Blockmittel(const Bitmap& b, int s, int nx, int ny) {
     std::vector<TColor> mittel;
