@@ -462,6 +462,8 @@ TEST(BildDateiFunde, AreReadOrRefused) {
             EXPECT_GT(bild.Width(), 0);
         } catch (const BildFehler& f) {
             EXPECT_NE(std::string(f.what()).find(e.path().string()), std::string::npos);
+        } catch (const BildZuGross& f) {
+            EXPECT_NE(std::string(f.what()).find(e.path().string()), std::string::npos);
         }
         ++anzahl;
     }
