@@ -1,6 +1,4 @@
 // faro: what Farolin and Farolook do, without a window, for builds and CI.
-#include <malloc.h>
-
 #include <QString>
 #include <cerrno>
 #include <cstdio>
@@ -46,10 +44,6 @@ void QtMeldung(QtMsgType art, const QMessageLogContext&, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The big picture buffers come and go one after the other: keeping them on the heap
-    // lets each reuse the pages of the last instead of faulting in fresh ones.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     SetMeldungsEmpfaenger([](const std::string& text) { FehlerMelden(text); });
     qInstallMessageHandler(QtMeldung);
     SichereDatei::BeiSignalenAufraeumen();

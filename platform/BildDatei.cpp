@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "BildDateiBmp.h"
+#include "BildDateiPng.h"
 #include "BitmapBild.h"
 #include "JpegLeser.h"
 #include "PixelGrenze.h"
@@ -286,8 +287,10 @@ Bild BildDekodieren(const std::uint8_t* daten, std::size_t groesse, const std::s
         case BildArt::Ikone:
             IkonenKopfPruefen(daten, groesse, pfad);
             break;
-        case BildArt::Png:
-            break;
+        case BildArt::Png: {
+            PngBild png = PngLesen(daten, groesse, pfad, gelesen);
+            return Bild(std::move(png.farben), std::move(png.alpha));
+        }
     }
     return QtLesen(daten, groesse, pfad, art, gelesen);
 }

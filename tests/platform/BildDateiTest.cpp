@@ -1,6 +1,7 @@
 #include "BildDatei.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <unistd.h>
 
@@ -373,6 +374,85 @@ TEST_F(BildDateiTest, BmpIsDecodedAsQtDecodesIt) {
     }
 }
 
+// A PNG of w x h with the colour type, depth and interlacing given; sample i of the
+// picture is (i * 37 + x * 11 + y * 5) masked to the depth.
+void PngAnlegen(const std::string& pfad, int w, int h, int art, int tiefe, bool verschraenkt,
+                bool transparenz = false) {
+    std::FILE* f = std::fopen(pfad.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), tiefe, art,
+                 verschraenkt ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (art == PNG_COLOR_TYPE_PALETTE) {
+        png_color palette[16];
+        png_byte deckung[16];
+        for (int i = 0; i < 16; ++i)
+            palette[i] = {png_byte(i * 16), png_byte(255 - i * 9), png_byte(i * 5)},
+            deckung[i] = png_byte(i * 17);
+        png_set_PLTE(png, info, palette, 16);
+        if (transparenz) png_set_tRNS(png, info, deckung, 16, nullptr);
+    }
+    png_write_info(png, info);
+    const int kanaele = png_get_channels(png, info);
+    const int maske = tiefe == 16 ? 0xFFFF : (1 << tiefe) - 1;
+    std::vector<std::vector<png_byte>> zeilen(std::size_t(h),
+                                              std::vector<png_byte>(std::size_t(w) * kanaele * 2));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < kanaele; ++k) {
+                const int i = x * kanaele + k,
+                          wert = (i * 37 + x * 11 + y * 5 + (k == 3 ? y * 40 : 0)) & maske;
+                auto& z = zeilen[std::size_t(y)];
+                if (tiefe == 16)
+                    z[std::size_t(2 * i)] = png_byte(wert >> 8), z[std::size_t(2 * i + 1)] = png_byte(wert);
+                else if (tiefe == 8)
+                    z[std::size_t(i)] = png_byte(wert);
+                else
+                    z[std::size_t(i * tiefe / 8)] |= png_byte(wert << (8 - tiefe - i * tiefe % 8));
+            }
+    const int durchgaenge = png_set_interlace_handling(png);
+    for (int d = 0; d < durchgaenge; ++d)
+        for (auto& z : zeilen) png_write_row(png, z.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+TEST_F(BildDateiTest, PngIsDecodedAsQtDecodesIt) {
+    const struct {
+        const char* name;
+        int art, tiefe;
+        bool verschraenkt, transparenz;
+    } faelle[] = {
+        {"rgb.png", PNG_COLOR_TYPE_RGB, 8, false, false},
+        {"rgba.png", PNG_COLOR_TYPE_RGBA, 8, false, false},
+        {"rgba16.png", PNG_COLOR_TYPE_RGBA, 16, false, false},
+        {"rgb16-verschraenkt.png", PNG_COLOR_TYPE_RGB, 16, true, false},
+        {"rgba-verschraenkt.png", PNG_COLOR_TYPE_RGBA, 8, true, false},
+        {"grau.png", PNG_COLOR_TYPE_GRAY, 8, false, false},
+        {"grau2.png", PNG_COLOR_TYPE_GRAY, 2, false, false},
+        {"grau-alpha.png", PNG_COLOR_TYPE_GRAY_ALPHA, 8, true, false},
+        {"palette4.png", PNG_COLOR_TYPE_PALETTE, 4, false, false},
+        {"palette-trns.png", PNG_COLOR_TYPE_PALETTE, 4, false, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        PngAnlegen(Pfad(f.name), 13, 9, f.art, f.tiefe, f.verschraenkt, f.transparenz);
+        const QImage qt(QString::fromStdString(Pfad(f.name)), "png");
+        ASSERT_FALSE(qt.isNull());
+        const Bild bild = BildDateiLesen(Pfad(f.name));
+        EXPECT_TRUE(GleicheBitmap(bild.Farben(), QImageAlsBitmap(qt)));
+        EXPECT_EQ(bild.Deckend(), !qt.hasAlphaChannel());
+        const QImage argb = qt.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 13; ++x)
+                ASSERT_EQ(bild.Alpha(x, y), qAlpha(argb.pixel(x, y))) << x << "," << y;
+    }
+}
+
 TEST_F(BildDateiTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
     const std::int64_t alteGrenze = PixelGrenze();
     PixelGrenzeSetzen(100 * 100);
@@ -405,17 +485,17 @@ TEST_F(BildDateiTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
         std::string grund;
         bool zuGross;
     } faelle[] = {
-        {"rle-ende.bmp", rle8(zeile + Bytes({0, 1})), abgeschnitten},
-        {"rle-kurz.bmp", rle8(zeile + zeile), abgeschnitten},
-        {"rle-letzte.bmp", rle8(zeile + zeile + Bytes({0, 1})), abgeschnitten},
+        {"rle-ende.bmp", rle8(zeile + Bytes({0, 1})), abgeschnitten, false},
+        {"rle-kurz.bmp", rle8(zeile + zeile), abgeschnitten, false},
+        {"rle-letzte.bmp", rle8(zeile + zeile + Bytes({0, 1})), abgeschnitten, false},
         {"rle-ueberlauf.bmp", rle8(zeile + Bytes({5, 2, 0, 0}) + zeile + Bytes({0, 1})),
-         "ein Lauf reicht über das Ende seiner Zeile"},
+         "ein Lauf reicht über das Ende seiner Zeile", false},
         {"rle-strecke.bmp", rle8(zeile + Bytes({2, 2, 0, 3, 1, 2, 3, 0}) + zeile + Bytes({0, 1})),
-         "ein Lauf reicht über das Ende seiner Zeile"},
+         "ein Lauf reicht über das Ende seiner Zeile", false},
         {"rle4-ueberlauf.bmp", BmpDatei(4, 1, 4, 2, Bytes({6, 0x12, 0, 1}), kPalette),
-         "ein Lauf reicht über das Ende seiner Zeile"},
-        {"rle-sprung.bmp", rle8(zeile + Bytes({0, 2, 0, 5})), "ein Sprung führt aus dem Bild"},
-        {"rle-danach.bmp", rle8(zeile + zeile + zeile + zeile), "Pixel nach der letzten Zeile"},
+         "ein Lauf reicht über das Ende seiner Zeile", false},
+        {"rle-sprung.bmp", rle8(zeile + Bytes({0, 2, 0, 5})), "ein Sprung führt aus dem Bild", false},
+        {"rle-danach.bmp", rle8(zeile + zeile + zeile + zeile), "Pixel nach der letzten Zeile", false},
         {"gross.bmp", BmpKopf(101, 100), zuGross, true},
         {"gross-rle.bmp", BmpDatei(101, 100, 8, 1, Bytes({0, 1}), kPalette), zuGross, true},
         {"gross.png", png, zuGross, true},
@@ -423,11 +503,11 @@ TEST_F(BildDateiTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
         {"gross-p.jpg", JpegGroesse(DateiLesen(Pfad("klein-p.jpg")), 101, 100), zuGross, true},
         {"gross.ico", ico, zuGross, true},
         {"gross-png.ico", icoPng, zuGross, true},
-        {"leer.png", "", "die Datei ist leer"},
-        {"text.png", "Hallo, das ist kein Bild.\n", "kein BMP-, JPEG-, PNG- oder Ikonen-Bild"},
-        {"schleife-a.png", {}, "die symbolischen Verweise auf die Datei bilden eine Schleife"},
-        {"fehlt.png", {}, "die Datei gibt es nicht"},
-        {"ordner.png", {}, "das ist ein Ordner"},
+        {"leer.png", "", "die Datei ist leer", false},
+        {"text.png", "Hallo, das ist kein Bild.\n", "kein BMP-, JPEG-, PNG- oder Ikonen-Bild", false},
+        {"schleife-a.png", {}, "die symbolischen Verweise auf die Datei bilden eine Schleife", false},
+        {"fehlt.png", {}, "die Datei gibt es nicht", false},
+        {"ordner.png", {}, "das ist ein Ordner", false},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
