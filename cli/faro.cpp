@@ -1,4 +1,6 @@
 // faro: what Farolin and Farolook do, without a window, for builds and CI.
+#include <malloc.h>
+
 #include <QString>
 #include <cerrno>
 #include <cstdio>
@@ -44,6 +46,10 @@ void QtMeldung(QtMsgType art, const QMessageLogContext&, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Blocks of a megabyte and more come from the system and go back to it when freed.
+    // Left to itself, glibc raises this bound to the size of each large block freed and
+    // keeps the next ones in its heap, where the pictures of a batch pile up.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     SetMeldungsEmpfaenger([](const std::string& text) { FehlerMelden(text); });
     qInstallMessageHandler(QtMeldung);
     SichereDatei::BeiSignalenAufraeumen();

@@ -336,19 +336,23 @@ void BildAufBitmap(Bild&& bild, Bitmap& ziel) {
         bild = Bild();
         return;
     }
+    // Composited in the picture's own rows, which then replace ziel: the picture is never
+    // held twice. What lies behind it is ziel's pixel, or white beyond ziel's size.
     const int w = bild.Width(), h = bild.Height();
     ziel.SetPixelFormat(PixelFormat::pf24bit);
-    ziel.SetSize(w, h);
+    static const std::uint8_t weiss[3] = {255, 255, 255};
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* s = bild.farben_.ScanLine(y);
+        std::uint8_t* d = bild.farben_.ScanLine(y);
         const std::uint8_t* a = bild.alpha_.data() + std::size_t(y) * std::size_t(w);
-        std::uint8_t* d = ziel.ScanLine(y);
-        for (int x = 0; x < w; ++x, s += 3, d += 3) {
+        const std::uint8_t* unten = y < ziel.Height() ? ziel.ScanLine(y) : nullptr;
+        for (int x = 0; x < w; ++x, d += 3) {
             const int alpha = a[x];
+            const std::uint8_t* u = unten && x < ziel.Width() ? unten + 3 * x : weiss;
             for (int k = 0; k < 3; ++k)
-                d[k] = std::uint8_t((s[k] * alpha + d[k] * (255 - alpha) + 127) / 255);
+                d[k] = std::uint8_t((d[k] * alpha + u[k] * (255 - alpha) + 127) / 255);
         }
     }
+    ziel = std::move(bild.farben_);
     bild = Bild();
 }
 
