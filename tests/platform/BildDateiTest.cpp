@@ -27,10 +27,6 @@ std::uint32_t Le32(const std::string& s, std::size_t at) {
     std::memcpy(&v, s.data() + at, 4);
     return v;
 }
-void Le32Setzen(std::string& s, std::size_t at, std::uint32_t v) {
-    std::memcpy(s.data() + at, &v, 4);
-}
-
 // One icon file from several single-image ones, with the directory rebuilt.
 std::string IkonenVereinen(const std::vector<std::string>& einzeln) {
     std::string kopf("\0\0\1\0", 4), verzeichnis, daten;
@@ -51,42 +47,6 @@ QImage Ikone(int w, int h, QRgb farbe) {
     bild.fill(farbe);
     return bild;
 }
-
-// A BMP file header and info header for an uncompressed 24-bit picture, without pixels.
-std::string BmpKopf(std::int32_t w, std::int32_t h) {
-    std::string s(54, '\0');
-    s[0] = 'B', s[1] = 'M';
-    Le32Setzen(s, 2, 54 + std::uint32_t(w) * 3 * std::uint32_t(h));
-    Le32Setzen(s, 10, 54);
-    Le32Setzen(s, 14, 40);
-    Le32Setzen(s, 18, std::uint32_t(w));
-    Le32Setzen(s, 22, std::uint32_t(h));
-    s[26] = 1, s[28] = 24;
-    return s;
-}
-
-// A BMP file of the given pixel bytes (stored rows or runs), with a 4-byte-entry palette.
-std::string BmpDatei(std::int32_t w, std::int32_t h, int bits, int kompression, const std::string& pixel,
-                     const std::string& palette = {}) {
-    std::string s = BmpKopf(w, h);
-    const auto anfang = std::uint32_t(s.size() + palette.size());
-    Le32Setzen(s, 2, anfang + std::uint32_t(pixel.size()));
-    Le32Setzen(s, 10, anfang);
-    s[28] = char(bits);
-    Le32Setzen(s, 30, std::uint32_t(kompression));
-    Le32Setzen(s, 34, std::uint32_t(pixel.size()));
-    Le32Setzen(s, 46, std::uint32_t(palette.size() / 4));
-    return s + palette + pixel;
-}
-
-std::string Bytes(std::initializer_list<int> werte) {
-    std::string s;
-    for (int w : werte) s += char(w);
-    return s;
-}
-
-// Black, red, green, blue and a grey for the indexed BMPs.
-const std::string kPalette = Bytes({0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 90, 90, 90, 0});
 
 std::uint32_t Crc32(const char* p, std::size_t n) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -346,7 +306,7 @@ TEST_F(BildDateiTest, BmpIsDecodedAsQtDecodesIt) {
     DateiSchreiben(
         Pfad("4bit.bmp"),
         BmpDatei(5, 3, 4, 0, Bytes({0x01, 0x23, 0x40, 0, 0x44, 0x33, 0x20, 0, 0x12, 0x34, 0x10, 0}),
-                 kPalette));
+                 kTestPalette));
     std::string rgbx;
     for (int i = 0; i < 5 * 3; ++i) rgbx += Bytes({i * 16, 255 - i * 8, i * 3, 0x55});
     std::string obenZuerst = BmpDatei(5, 3, 32, 0, rgbx);
@@ -357,12 +317,12 @@ TEST_F(BildDateiTest, BmpIsDecodedAsQtDecodesIt) {
     DateiSchreiben(
         Pfad("rle8.bmp"),
         BmpDatei(8, 4, 8, 1, Bytes({8, 1, 0, 0, 0, 3, 1, 2, 3, 0, 5, 4, 0, 0, 8, 2, 0, 0, 2, 0, 6, 3, 0, 1}),
-                 kPalette));
+                 kTestPalette));
     DateiSchreiben(
         Pfad("rle4.bmp"),
         BmpDatei(8, 3, 4, 2,
                  Bytes({8, 0x12, 0, 0, 0, 8, 0x01, 0x23, 0x30, 0x21, 0, 0, 4, 0x33, 4, 0x11, 0, 1}),
-                 kPalette));
+                 kTestPalette));
     for (const char* name :
          {"1bit.bmp", "4bit.bmp", "8bit.bmp", "24bit.bmp", "32bit.bmp", "rle8.bmp", "rle4.bmp"}) {
         SCOPED_TRACE(name);
@@ -473,7 +433,7 @@ TEST_F(BildDateiTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
 
     // 4 x 3 RLE8 pictures: whole rows end with 0 0, the picture with 0 1.
     const std::string zeile = Bytes({4, 1, 0, 0});
-    const auto rle8 = [&](const std::string& laeufe) { return BmpDatei(4, 3, 8, 1, laeufe, kPalette); };
+    const auto rle8 = [&](const std::string& laeufe) { return BmpDatei(4, 3, 8, 1, laeufe, kTestPalette); };
     std::string link = Pfad("schleife-a.png");
     ASSERT_EQ(symlink(Pfad("schleife-b.png").c_str(), link.c_str()), 0);
     ASSERT_EQ(symlink(link.c_str(), Pfad("schleife-b.png").c_str()), 0);
@@ -492,12 +452,12 @@ TEST_F(BildDateiTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
          "ein Lauf reicht über das Ende seiner Zeile", false},
         {"rle-strecke.bmp", rle8(zeile + Bytes({2, 2, 0, 3, 1, 2, 3, 0}) + zeile + Bytes({0, 1})),
          "ein Lauf reicht über das Ende seiner Zeile", false},
-        {"rle4-ueberlauf.bmp", BmpDatei(4, 1, 4, 2, Bytes({6, 0x12, 0, 1}), kPalette),
+        {"rle4-ueberlauf.bmp", BmpDatei(4, 1, 4, 2, Bytes({6, 0x12, 0, 1}), kTestPalette),
          "ein Lauf reicht über das Ende seiner Zeile", false},
         {"rle-sprung.bmp", rle8(zeile + Bytes({0, 2, 0, 5})), "ein Sprung führt aus dem Bild", false},
         {"rle-danach.bmp", rle8(zeile + zeile + zeile + zeile), "Pixel nach der letzten Zeile", false},
         {"gross.bmp", BmpKopf(101, 100), zuGross, true},
-        {"gross-rle.bmp", BmpDatei(101, 100, 8, 1, Bytes({0, 1}), kPalette), zuGross, true},
+        {"gross-rle.bmp", BmpDatei(101, 100, 8, 1, Bytes({0, 1}), kTestPalette), zuGross, true},
         {"gross.png", png, zuGross, true},
         {"gross.jpg", JpegGroesse(DateiLesen(Pfad("klein.jpg")), 101, 100), zuGross, true},
         {"gross-p.jpg", JpegGroesse(DateiLesen(Pfad("klein-p.jpg")), 101, 100), zuGross, true},
@@ -522,7 +482,8 @@ TEST_F(BildDateiTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
         }
     }
     // At the limit itself they are read.
-    DateiSchreiben(Pfad("rand.bmp"), BmpDatei(100, 100, 8, 1, Bytes({0, 2, 0, 99, 100, 1, 0, 1}), kPalette));
+    DateiSchreiben(Pfad("rand.bmp"),
+                   BmpDatei(100, 100, 8, 1, Bytes({0, 2, 0, 99, 100, 1, 0, 1}), kTestPalette));
     const Bild rand = BildDateiLesen(Pfad("rand.bmp"));
     EXPECT_EQ(rand.Farben().Pixel(7, 0), TColor(0x0000FF));
     EXPECT_EQ(rand.Farben().Pixel(7, 50), TColor(0));  // skipped by the move: palette colour 0
