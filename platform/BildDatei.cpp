@@ -24,6 +24,7 @@
 
 namespace {
 
+constexpr std::uint8_t kPngZeichen[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr const char* kUnbekannt = "kein BMP-, JPEG-, PNG- oder Ikonen-Bild";
 
 // Qt's own limit on one picture's memory, in MiB: above the pixel limit at 4 bytes a
@@ -149,18 +150,29 @@ std::int64_t GrossEndianLesen32(const std::uint8_t* p) {
                         p[3]);
 }
 
+// The bytes of an icon's image when they hold a PNG.
+std::optional<std::pair<const std::uint8_t*, std::size_t>> IkonenPng(const std::uint8_t* daten,
+                                                                     std::size_t groesse, int index) {
+    const std::size_t eintrag = 6 + 16 * std::size_t(index);
+    if (index < 0 || eintrag + 16 > groesse) return std::nullopt;
+    const auto laenge = std::size_t(std::uint32_t(KleinEndianLesen(daten + eintrag + 8, 4)));
+    const auto versatz = std::size_t(std::uint32_t(KleinEndianLesen(daten + eintrag + 12, 4)));
+    if (versatz >= groesse || groesse - versatz < 8 || std::memcmp(daten + versatz, kPngZeichen, 8) != 0)
+        return std::nullopt;
+    return std::pair{daten + versatz, std::min(laenge, groesse - versatz)};
+}
+
 // Qt takes an icon's images at the size their own headers give, so each is checked
 // against the limit before Qt reads any.
 void IkonenKopfPruefen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad) {
     if (groesse < 6) return;
     const std::size_t anzahl = std::size_t(daten[4] | daten[5] << 8);
-    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     for (std::size_t i = 0; i < anzahl && 6 + 16 * (i + 1) <= groesse; ++i) {
         const std::uint8_t* eintrag = daten + 6 + 16 * i;
         const auto versatz = std::size_t(std::uint32_t(KleinEndianLesen(eintrag + 12, 4)));
         if (versatz >= groesse || groesse - versatz < 24) continue;  // Qt reports it
         const std::uint8_t* bild = daten + versatz;
-        if (std::memcmp(bild, png, 8) == 0)
+        if (std::memcmp(bild, kPngZeichen, 8) == 0)
             GroessePruefen(pfad, GrossEndianLesen32(bild + 16), GrossEndianLesen32(bild + 20));
         else if (const auto kopf = KleinEndianLesen(bild, 4);
                  (kopf == 40 || kopf == 108 || kopf == 124) && KleinEndianLesen(bild + 12, 2) == 1)
@@ -215,33 +227,23 @@ Bild AusQImage(const QImage& bild) {
     return Bild(std::move(farben), std::move(alpha));
 }
 
-// libpng writes its errors to standard error itself, in English, before Qt reports them to
-// us; the error thrown for the file says what went wrong, so they are not shown twice.
-class FehlerausgabeStumm {
+// Qt's readers report through Qt's log (libpng's own words, in English); the error
+// thrown for the file says what went wrong, so while one reads they are not shown.
+class QtMeldungenStumm {
   public:
-    FehlerausgabeStumm() {
-        std::fflush(stderr);
-        alt_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        const int nichts = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (alt_ >= 0 && nichts >= 0) dup2(nichts, STDERR_FILENO);
-        if (nichts >= 0) close(nichts);
-    }
-    ~FehlerausgabeStumm() {
-        if (alt_ < 0) return;
-        std::fflush(stderr);
-        dup2(alt_, STDERR_FILENO);
-        close(alt_);
-    }
-    FehlerausgabeStumm(const FehlerausgabeStumm&) = delete;
-    FehlerausgabeStumm& operator=(const FehlerausgabeStumm&) = delete;
+    QtMeldungenStumm() : vorher_(qInstallMessageHandler(Nichts)) {}
+    ~QtMeldungenStumm() { qInstallMessageHandler(vorher_); }
+    QtMeldungenStumm(const QtMeldungenStumm&) = delete;
+    QtMeldungenStumm& operator=(const QtMeldungenStumm&) = delete;
 
   private:
-    int alt_ = -1;
+    static void Nichts(QtMsgType, const QMessageLogContext&, const QString&) {}
+    QtMessageHandler vorher_;
 };
 
 Bild QtLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, BildArt art,
              const GelesenBis& gelesen) {
-    const FehlerausgabeStumm stumm;
+    const QtMeldungenStumm stumm;
     QByteArray roh = QByteArray::fromRawData(reinterpret_cast<const char*>(daten), qsizetype(groesse));
     QBuffer puffer(&roh);
     puffer.open(QIODevice::ReadOnly);
@@ -263,6 +265,12 @@ Bild QtLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& 
                 beste = i, besteFlaeche = flaeche, besteTiefe = tiefe;
         }
         if (!leser.jumpToImage(beste)) QtFehler(pfad, art, leser, false);
+        // A PNG inside goes to libpng directly, which under Qt would write its errors to
+        // standard error itself.
+        if (const auto png = IkonenPng(daten, groesse, beste)) {
+            PngBild p = PngLesen(png->first, png->second, pfad);
+            return Bild(std::move(p.farben), std::move(p.alpha));
+        }
     }
 
     const QSize kopfGroesse = leser.size();
@@ -357,8 +365,7 @@ void BildAufBitmap(Bild&& bild, Bitmap& ziel) {
 }
 
 std::optional<BildArt> BildArtErkennen(const std::uint8_t* k, std::size_t n) {
-    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (n >= 8 && std::memcmp(k, png, 8) == 0) return BildArt::Png;
+    if (n >= 8 && std::memcmp(k, kPngZeichen, 8) == 0) return BildArt::Png;
     if (n >= 3 && k[0] == 0xFF && k[1] == 0xD8 && k[2] == 0xFF) return BildArt::Jpeg;
     if (n >= 2 && k[0] == 'B' && k[1] == 'M') return BildArt::Bmp;
     // Reserved 0, type 1 (icon), at least one image.
