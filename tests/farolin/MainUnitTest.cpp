@@ -21,6 +21,7 @@
 
 #include "AppShell.h"
 #include "FarolinKern.h"
+#include "GeplanteDateiDialoge.h"
 #include "MainUnit.h"
 
 // Readable QString values in failure messages.

@@ -21,6 +21,7 @@
 #include "../viewer/PaletteDatei.h"
 #include "../viewer/TestQuelle.h"
 #include "AppShell.h"
+#include "GeplanteDateiDialoge.h"
 #include "TForm1.h"
 #include "TImage.h"
 
