@@ -88,6 +88,29 @@ void Rle8Speichern(const Bitmap& bild8, const std::string& pfad) {
     std::fclose(aus);
 }
 
+// A 24-bit picture stored as 16-bit 5-5-5 pixels.
+void Bmp16Speichern(const Bitmap& bild, const std::string& pfad) {
+    const int w = bild.Width(), h = bild.Height();
+    const std::size_t zeile = (std::size_t(w) * 2 + 3) / 4 * 4;
+    std::string datei(54 + zeile * std::size_t(h), '\0');
+    const auto setzen = [&](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) datei[at + std::size_t(i)] = char(v >> (8 * i));
+    };
+    datei[0] = 'B', datei[1] = 'M';
+    setzen(2, std::uint32_t(datei.size()), 4), setzen(10, 54, 4), setzen(14, 40, 4);
+    setzen(18, std::uint32_t(w), 4), setzen(22, std::uint32_t(h), 4), setzen(26, 1, 2), setzen(28, 16, 2);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* s = bild.ScanLine(h - 1 - y);
+        for (int x = 0; x < w; ++x, s += 3)
+            setzen(54 + std::size_t(y) * zeile + 2 * std::size_t(x),
+                   std::uint32_t(s[2] >> 3) << 10 | std::uint32_t(s[1] >> 3) << 5 | std::uint32_t(s[0] >> 3),
+                   2);
+    }
+    std::FILE* aus = std::fopen(pfad.c_str(), "wb");
+    std::fwrite(datei.data(), 1, datei.size(), aus);
+    std::fclose(aus);
+}
+
 // The pictures, made in a child process: a child's peak counts from its parent's size
 // when it starts, so the parent stays small.
 void BilderAnlegen(const BenchOrdner& ordner, int w, int h, int gw, int gh) {
@@ -99,6 +122,7 @@ void BilderAnlegen(const BenchOrdner& ordner, int w, int h, int gw, int gh) {
     bild8.SetPixelFormat(PixelFormat::pf8bit);
     BmpSpeichern(bild8, ordner.Pfad("bmp8.bmp"));
     Rle8Speichern(bild8, ordner.Pfad("rle8.bmp"));
+    Bmp16Speichern(foto, ordner.Pfad("bmp16.bmp"));
     const QImage qt = BitmapAlsQImage(foto);
     QImageWriter(QString::fromStdString(ordner.Pfad("png.png")), "png").write(qt);
     QImage mitAlpha = qt.convertToFormat(QImage::Format_ARGB32);
@@ -142,6 +166,7 @@ int main() {
         {"JPEG", "jpeg.jpg", w, h, {}},
         {"JPEG progressive", "progressiv.jpg", w, h, {}},
         {"BMP 24-bit", "bmp24.bmp", w, h, {}},
+        {"BMP 16-bit", "bmp16.bmp", w, h, {}},
         {"BMP 8-bit", "bmp8.bmp", w, h, {}},
         {"BMP RLE8", "rle8.bmp", w, h, {}},
         {"PNG", "png.png", w, h, {}},
@@ -177,10 +202,10 @@ int main() {
         std::printf("  peer: djpeg -bmp of the same JPEG %.1f MiB; faro convert / djpeg = %.2f\n",
                     djpeg / kMiB, jpegSpitze / djpeg);
 
-    // The eight 12-megapixel and icon pictures in one call, into a folder.
+    // The nine 12-megapixel and icon pictures in one call, into a folder.
     std::vector<std::string> stapel = {faro, "convert"};
-    for (const char* datei : {"jpeg.jpg", "progressiv.jpg", "bmp24.bmp", "bmp8.bmp", "rle8.bmp", "png.png",
-                              "alpha.png", "ikone.ico"})
+    for (const char* datei : {"jpeg.jpg", "progressiv.jpg", "bmp24.bmp", "bmp16.bmp", "bmp8.bmp", "rle8.bmp",
+                              "png.png", "alpha.png", "ikone.ico"})
         stapel.push_back(ordner.Pfad(datei));
     stapel.insert(stapel.end(), {"-o", ordner.Pfad("")});
     double einzeln = 0;  // the largest single peak among the batch's pictures
@@ -192,7 +217,7 @@ int main() {
     }
     const bool flach = batch <= 1.10 * einzeln;
     std::printf(
-        "  batch of 8 pictures        %7.1f MiB = %.2f x the largest single peak %.1f MiB (goal 1.10: %s)\n",
+        "  batch of 9 pictures        %7.1f MiB = %.2f x the largest single peak %.1f MiB (goal 1.10: %s)\n",
         batch / kMiB, batch / einzeln, einzeln / kMiB, flach ? "met" : "missed");
     std::printf("targets: %s\n", alle && flach ? "met" : "missed");
     return 0;

@@ -13,7 +13,30 @@ constexpr std::size_t kDatenKopf = 14;
 // How many bytes of the file are decoded before they are given back.
 constexpr std::size_t kFreigabeSchritt = std::size_t(4) << 20;
 
-enum Kompression : std::int64_t { kOhne = 0, kRle8 = 1, kRle4 = 2 };
+enum Kompression : std::int64_t { kOhne = 0, kRle8 = 1, kRle4 = 2, kBitfelder = 3 };
+
+// One colour of a 16- or 32-bit pixel: where its bits lie and how far up they go to
+// fill 8 bits, as Qt's reader takes them (the low bits stay 0).
+struct Farbfeld {
+    std::uint32_t maske = 0;
+    int rechts = 0, links = 0;
+    std::uint8_t Wert(std::uint32_t pixel) const {
+        return std::uint8_t(((pixel & maske) >> rechts) << links);
+    }
+};
+
+// A field of at most 8 contiguous bits; nullopt for others, which are left to Qt.
+std::optional<Farbfeld> FeldAus(std::uint32_t maske) {
+    if (maske == 0) return std::nullopt;
+    Farbfeld f;
+    f.maske = maske;
+    while (!(maske & 1)) maske >>= 1, ++f.rechts;
+    int bits = 0;
+    while (maske & 1) maske >>= 1, ++bits;
+    if (maske != 0 || bits > 8) return std::nullopt;
+    f.links = 8 - bits;
+    return f;
+}
 
 struct Kopf {
     std::int64_t breite = 0, hoehe = 0;  // hoehe without sign
@@ -21,6 +44,7 @@ struct Kopf {
     std::int64_t bits = 0, kompression = kOhne;
     std::size_t daten = 0;                        // offset of the pixels
     std::array<std::uint8_t, 3 * 256> palette{};  // blue, green, red
+    Farbfeld blau, gruen, rot;                    // of 16- and 32-bit bit fields
 };
 
 [[noreturn]] void Abgeschnitten(const std::string& pfad) {
@@ -102,14 +126,29 @@ std::optional<Bitmap> BmpLesen(const std::uint8_t* daten, std::size_t groesse, c
     const std::int64_t zeile = (k.breite * k.bits + 31) / 32 * 4;
     const auto datenAnfang = std::size_t(std::uint32_t(KleinEndianLesen(d + 10, 4)));
     // Uncompressed rows take a known length, whoever decodes them.
-    if ((k.kompression == kOhne || k.kompression == 3 || k.kompression == 6) &&
+    if ((k.kompression == kOhne || k.kompression == kBitfelder || k.kompression == 6) &&
         std::int64_t(groesse) < std::int64_t(datenAnfang) + zeile * k.hoehe)
         Abgeschnitten(pfad);
 
-    const bool eigen = (k.kompression == kOhne &&
-                        (k.bits == 1 || k.bits == 4 || k.bits == 8 || k.bits == 24 || k.bits == 32)) ||
-                       (k.kompression == kRle8 && k.bits == 8) || (k.kompression == kRle4 && k.bits == 4);
+    bool eigen = (k.kompression == kOhne && (k.bits == 1 || k.bits == 4 || k.bits == 8 || k.bits == 16 ||
+                                             k.bits == 24 || k.bits == 32)) ||
+                 (k.kompression == kRle8 && k.bits == 8) || (k.kompression == kRle4 && k.bits == 4) ||
+                 (k.kompression == kBitfelder && (k.bits == 16 || k.bits == 32));
     if (!eigen || k.breite == 0 || k.hoehe == 0 || (infoKopf != 12 && infoKopf < 40)) return std::nullopt;
+    if (k.bits == 16 || k.kompression == kBitfelder) {
+        // Uncompressed 16-bit pixels are 5-5-5; bit fields give their masks after the 40 bytes.
+        const bool felder = k.kompression == kBitfelder;
+        if (felder && groesse < kDatenKopf + 52) Abgeschnitten(pfad);
+        const auto maske = [&](std::size_t at, std::uint32_t sonst) {
+            return felder ? std::uint32_t(KleinEndianLesen(d + at, 4)) : sonst;
+        };
+        const auto rot = FeldAus(maske(54, 0x7C00)), gruen = FeldAus(maske(58, 0x03E0)),
+                   blau = FeldAus(maske(62, 0x001F));
+        // An alpha mask (in the longer headers) makes Qt's picture transparent: left to Qt.
+        const bool alpha = infoKopf >= 56 && groesse >= kDatenKopf + 56 && KleinEndianLesen(d + 66, 4) != 0;
+        if (!rot || !gruen || !blau || alpha) return std::nullopt;
+        k.rot = *rot, k.gruen = *gruen, k.blau = *blau;
+    }
 
     if (k.bits <= 8) {
         const std::size_t eintrag = alt ? 3 : 4;
@@ -126,7 +165,7 @@ std::optional<Bitmap> BmpLesen(const std::uint8_t* daten, std::size_t groesse, c
     const auto zielZeile = [&](std::int64_t gespeichert) {
         return int(k.vonOben ? gespeichert : h - 1 - gespeichert);
     };
-    if (k.kompression != kOhne) {
+    if (k.kompression == kRle8 || k.kompression == kRle4) {
         // Checked whole before the picture is allocated; the runs are small beside it.
         const std::uint8_t *anfang = d + datenAnfang, *ende = d + groesse;
         LaeufeLesen(anfang, ende, k, pfad, [](std::int64_t, std::int64_t, int) {});
@@ -152,7 +191,21 @@ std::optional<Bitmap> BmpLesen(const std::uint8_t* daten, std::size_t groesse, c
             case 24:
                 std::memcpy(z, s, std::size_t(w) * 3);
                 break;
+            case 16:
+                for (int x = 0; x < w; ++x) {
+                    const std::uint32_t p = s[2 * x] | std::uint32_t(s[2 * x + 1]) << 8;
+                    z[3 * x] = k.blau.Wert(p), z[3 * x + 1] = k.gruen.Wert(p), z[3 * x + 2] = k.rot.Wert(p);
+                }
+                break;
             case 32:
+                if (k.kompression == kBitfelder) {
+                    for (int x = 0; x < w; ++x) {
+                        const auto p = std::uint32_t(KleinEndianLesen(s + 4 * x, 4));
+                        z[3 * x] = k.blau.Wert(p), z[3 * x + 1] = k.gruen.Wert(p),
+                              z[3 * x + 2] = k.rot.Wert(p);
+                    }
+                    break;
+                }
                 for (int x = 0; x < w; ++x)
                     z[3 * x] = s[4 * x], z[3 * x + 1] = s[4 * x + 1], z[3 * x + 2] = s[4 * x + 2];
                 break;

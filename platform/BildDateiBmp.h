@@ -1,5 +1,6 @@
 // BMP files decoded here rather than by Qt, straight into the rows of a 24-bit bitmap:
-// uncompressed 1, 4, 8, 24 and 32 bits a pixel and the run-length coded RLE4 and RLE8.
+// uncompressed 1, 4, 8, 16, 24 and 32 bits a pixel, 16 and 32 bits in bit fields of up
+// to 8 bits a colour, and the run-length coded RLE4 and RLE8.
 // Qt's reader fills what a file lacks (rows cut off, runs that end early) silently and
 // holds the whole picture once more in its own format; here a file that lacks pixels is
 // refused and the picture exists once.
@@ -19,8 +20,8 @@ std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes);
 // Called with the offset below which the decoder needs the file's bytes no more.
 using GelesenBis = std::function<void(std::size_t)>;
 
-// The picture, or nullopt for a kind left to Qt (16 bits a pixel, bit fields and the
-// rare others). The size is checked against the pixel limit first, before anything is
+// The picture, or nullopt for a kind left to Qt (an alpha mask, wider bit fields and
+// the rare others). The size is checked against the pixel limit first, before anything is
 // allocated. Throws BildFehler naming pfad for a damaged or truncated file, BildZuGross
 // beyond the pixel limit.
 std::optional<Bitmap> BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,

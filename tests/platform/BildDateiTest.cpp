@@ -312,6 +312,19 @@ TEST_F(BildDateiTest, BmpIsDecodedAsQtDecodesIt) {
     std::string obenZuerst = BmpDatei(5, 3, 32, 0, rgbx);
     Le32Setzen(obenZuerst, 22, std::uint32_t(-3));
     DateiSchreiben(Pfad("32bit.bmp"), obenZuerst);
+    // 16 bits: 5-5-5 uncompressed, 5-6-5 in bit fields; 32 bits in bit fields of another order.
+    std::string p16, p32;
+    for (int i = 0; i < 5 * 3; ++i)
+        p16 += Bytes({i * 17 + 3, i * 9}), p32 += Bytes({i * 16, 200 - i * 3, i * 7, 9});
+    p16 += Bytes({0, 0, 0, 0, 0, 0});  // three rows of 12 bytes
+    DateiSchreiben(Pfad("16bit.bmp"), BmpDatei(5, 3, 16, 0, p16));
+    std::string felder16 = BmpDatei(5, 3, 16, 3, Bytes({0, 0xF8, 0, 0, 0xE0, 7, 0, 0, 0x1F, 0, 0, 0}) + p16);
+    Le32Setzen(felder16, 10, 54 + 12);
+    DateiSchreiben(Pfad("felder16.bmp"), felder16);
+    std::string felder32 =
+        BmpDatei(5, 3, 32, 3, Bytes({0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0}) + p32);
+    Le32Setzen(felder32, 10, 54 + 16);
+    DateiSchreiben(Pfad("felder32.bmp"), felder32);
     // 8 x 4 RLE8: runs, an absolute stretch, the end; RLE4 with both index runs. (Qt leaves
     // the pixels a move skips unset, so they are compared elsewhere.)
     DateiSchreiben(
@@ -323,13 +336,14 @@ TEST_F(BildDateiTest, BmpIsDecodedAsQtDecodesIt) {
         BmpDatei(8, 3, 4, 2,
                  Bytes({8, 0x12, 0, 0, 0, 8, 0x01, 0x23, 0x30, 0x21, 0, 0, 4, 0x33, 4, 0x11, 0, 1}),
                  kTestPalette));
-    for (const char* name :
-         {"1bit.bmp", "4bit.bmp", "8bit.bmp", "24bit.bmp", "32bit.bmp", "rle8.bmp", "rle4.bmp"}) {
+    for (const char* name : {"1bit.bmp", "4bit.bmp", "8bit.bmp", "16bit.bmp", "felder16.bmp", "24bit.bmp",
+                             "32bit.bmp", "felder32.bmp", "rle8.bmp", "rle4.bmp"}) {
         SCOPED_TRACE(name);
         const QImage qt(QString::fromStdString(Pfad(name)), "bmp");
         ASSERT_FALSE(qt.isNull());
         const Bild bild = BildDateiLesen(Pfad(name));
         EXPECT_TRUE(bild.Deckend());
+        EXPECT_FALSE(qt.hasAlphaChannel());
         EXPECT_TRUE(GleicheBitmap(bild.Farben(), QImageAlsBitmap(qt)));
     }
 }
