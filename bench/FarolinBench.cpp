@@ -15,7 +15,7 @@
 #include "AppShell.h"
 #include "BenchUtil.h"
 #include "BmpSpeichern.h"
-#include "DateiDialoge.h"
+#include "GeplanteDateiDialoge.h"
 #include "MainUnit.h"
 #include "ReduceTile.h"
 #include "Testbild.h"

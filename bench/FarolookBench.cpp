@@ -9,7 +9,7 @@
 
 #include "AppShell.h"
 #include "BenchUtil.h"
-#include "DateiDialoge.h"
+#include "GeplanteDateiDialoge.h"
 #include "PaletteDatei.h"
 #include "TForm1.h"
 #include "TImage.h"

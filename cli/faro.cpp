@@ -48,10 +48,10 @@ void QtMeldung(QtMsgType art, const QMessageLogContext&, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The big picture buffers come and go one after the other: keeping them on the heap
-    // lets each reuse the pages of the last instead of faulting in fresh ones.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // Blocks of a megabyte and more come from the system and go back to it when freed.
+    // Left to itself, glibc raises this bound to the size of each large block freed and
+    // keeps the next ones in its heap, where the pictures of a batch pile up.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     SetMeldungsEmpfaenger([](const std::string& text) { FehlerMelden(text); });
     qInstallMessageHandler(QtMeldung);
     SichereDatei::BeiSignalenAufraeumen();

@@ -16,9 +16,9 @@ void PixelGrenzeSetzen(std::int64_t neu) {
 
 bool InPixelGrenze(std::int64_t breite, std::int64_t hoehe) {
     if (breite < 0 || hoehe < 0) return false;
-    // Both fit in 32 bits wherever they come from, so the product cannot overflow.
-    if (breite > INT64_C(0xFFFFFFFF) || hoehe > INT64_C(0xFFFFFFFF)) return breite == 0 || hoehe == 0;
-    return breite * hoehe <= PixelGrenze();
+    if (breite == 0 || hoehe == 0) return true;
+    // Divided rather than multiplied: two 32-bit sizes (a PNG's) overflow a 64-bit product.
+    return breite <= PixelGrenze() / hoehe;
 }
 
 std::string PixelGrenzeText(const std::string& pfad, std::int64_t breite, std::int64_t hoehe) {

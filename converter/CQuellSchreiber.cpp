@@ -94,6 +94,17 @@ struct DateiBindung {
     ~DateiBindung() { ziel = nullptr; }
 };
 
+// The two buffers exist for one save only: kept between the pictures of a batch, the pages
+// they touched would add to the next picture's load.
+struct PufferBindung {
+    std::unique_ptr<std::uint8_t[]>&aus, &index;
+    PufferBindung(std::unique_ptr<std::uint8_t[]>& a, std::unique_ptr<std::uint8_t[]>& i) : aus(a), index(i) {
+        aus.reset(new std::uint8_t[CQuellSchreiber::kPufferGroesse]);
+        index.reset(new std::uint8_t[CQuellSchreiber::kPufferGroesse]);
+    }
+    ~PufferBindung() { aus.reset(), index.reset(); }
+};
+
 SpeicherErgebnis Abgelehnt(const char* warum) {
     SpeicherErgebnis e;
     e.StatusText = warum;
@@ -131,8 +142,7 @@ inline std::uint64_t LaufAnfaenge(const std::uint8_t* ix, std::size_t q) {
 
 }  // namespace
 
-CQuellSchreiber::CQuellSchreiber()
-    : AusPuffer(new std::uint8_t[kPufferGroesse]), IndexPuffer(new std::uint8_t[kPufferGroesse]) {}
+CQuellSchreiber::CQuellSchreiber() = default;
 
 CQuellSchreiber::~CQuellSchreiber() = default;
 
@@ -173,6 +183,7 @@ void CQuellSchreiber::KopfSchreiben(int n, const Bitmap& ZielBmp, std::uint16_t 
 SpeicherErgebnis CQuellSchreiber::C16BitSpeichern(const std::string& pfad, const Bitmap& ZielBmp,
                                                   std::uint16_t hollowWort, const std::string& cName) {
     if (const char* warum = ZuGross(ZielBmp)) return Abgelehnt(warum);
+    const PufferBindung puffer(AusPuffer, IndexPuffer);
     SichereDatei datei(pfad);
     DateiBindung bindung(AusDatei, datei);
     KopfSchreiben(0, ZielBmp, hollowWort, cName);
@@ -224,6 +235,7 @@ SpeicherErgebnis CQuellSchreiber::CPaletteSpeichern(const std::string& pfad, con
     if (const char* warum = ZuGross(ZielBmp)) return Abgelehnt(warum);
     const std::int64_t P = std::int64_t(ZielBmp.Width()) * ZielBmp.Height();
     if (P > kMaxPalettenPixel) return Abgelehnt("zu viele Pixel für Palette");
+    const PufferBindung puffer(AusPuffer, IndexPuffer);
 
     int i = 1;
     while ((1 << i) <= K) ++i;

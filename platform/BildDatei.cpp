@@ -1,6 +1,7 @@
 #include "BildDatei.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,11 +16,16 @@
 #include <cstring>
 #include <memory>
 
+#include "BildDateiBmp.h"
+#include "BildDateiPng.h"
 #include "BitmapBild.h"
 #include "JpegLeser.h"
 #include "PixelGrenze.h"
 
 namespace {
+
+constexpr std::uint8_t kPngZeichen[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr const char* kUnbekannt = "kein BMP-, JPEG-, PNG- oder Ikonen-Bild";
 
 // Qt's own limit on one picture's memory, in MiB: above the pixel limit at 4 bytes a
 // pixel, which we check ourselves from the header before reading.
@@ -76,8 +82,46 @@ class Dateikennung {
     int fd_;
 };
 
+// A file's bytes in an anonymous mapping of their own, so that the pages a decoder is
+// done with go back to the system while it still writes the picture.
+class Dateipuffer {
+  public:
+    Dateipuffer() = default;
+    ~Dateipuffer() { Freigeben(); }
+    Dateipuffer(const Dateipuffer&) = delete;
+    Dateipuffer& operator=(const Dateipuffer&) = delete;
+
+    std::uint8_t* Daten() const { return daten_; }
+    std::size_t Groesse() const { return groesse_; }
+    std::size_t Platz() const { return platz_; }
+    void GroesseSetzen(std::size_t groesse) { groesse_ = groesse; }
+
+    // Room for at least `platz` bytes, keeping those held.
+    bool Reservieren(std::size_t platz) {
+        if (platz <= platz_) return true;
+        void* neu = daten_ ? mremap(daten_, platz_, platz, MREMAP_MAYMOVE)
+                           : mmap(nullptr, platz, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (neu == MAP_FAILED) return false;
+        daten_ = static_cast<std::uint8_t*>(neu), platz_ = platz;
+        return true;
+    }
+    // The whole pages below `bis` read as zeros from now on and cost no memory.
+    void Zurueckgeben(std::size_t bis) {
+        const auto seite = std::size_t(sysconf(_SC_PAGESIZE));
+        if (daten_ && bis >= seite) madvise(daten_, std::min(bis, platz_) / seite * seite, MADV_DONTNEED);
+    }
+    void Freigeben() {
+        if (daten_) munmap(daten_, platz_);
+        daten_ = nullptr, platz_ = groesse_ = 0;
+    }
+
+  private:
+    std::uint8_t* daten_ = nullptr;
+    std::size_t platz_ = 0, groesse_ = 0;
+};
+
 // The whole file, read once, so that a pipe or /dev/stdin works as a file does.
-std::vector<std::uint8_t> DateiEinlesen(const std::string& pfad) {
+void DateiEinlesen(const std::string& pfad, Dateipuffer& puffer) {
     const int fd = open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw BildFehler(BildFehlerText(pfad, OeffnenGrund(errno)));
     const Dateikennung datei(fd);
@@ -85,27 +129,20 @@ std::vector<std::uint8_t> DateiEinlesen(const std::string& pfad) {
     if (fstat(fd, &st) != 0) throw BildFehler(BildFehlerText(pfad, std::strerror(errno)));
     if (S_ISDIR(st.st_mode)) throw BildFehler(BildFehlerText(pfad, "das ist ein Ordner"));
 
-    // A regular file is read into a buffer of its size; a pipe grows one as it goes.
-    std::vector<std::uint8_t> bytes(S_ISREG(st.st_mode) ? std::size_t(st.st_size) + 1 : std::size_t(1) << 16);
+    // A regular file is read into room of its size; for a pipe the room grows as it fills.
+    std::size_t platz = S_ISREG(st.st_mode) ? std::size_t(st.st_size) + 1 : std::size_t(1) << 16;
     std::size_t gelesen = 0;
     for (;;) {
-        if (gelesen == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t n = read(fd, bytes.data() + gelesen, bytes.size() - gelesen);
+        if (gelesen == puffer.Platz() && !puffer.Reservieren(std::max(platz, 2 * gelesen)))
+            throw std::bad_alloc();
+        const ssize_t n = read(fd, puffer.Daten() + gelesen, puffer.Platz() - gelesen);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw BildFehler(BildFehlerText(pfad, std::strerror(errno)));
         if (n == 0) break;
         gelesen += std::size_t(n);
     }
-    bytes.resize(gelesen);
-    if (bytes.empty()) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));
-    return bytes;
-}
-
-// A signed little-endian number of 2 or 4 bytes.
-std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
-    return bytes == 2 ? std::int16_t(v) : std::int32_t(v);
+    puffer.GroesseSetzen(gelesen);
+    if (gelesen == 0) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));
 }
 
 std::int64_t GrossEndianLesen32(const std::uint8_t* p) {
@@ -113,25 +150,16 @@ std::int64_t GrossEndianLesen32(const std::uint8_t* p) {
                         p[3]);
 }
 
-// Qt's BMP reader shows a file cut short as a whole picture (the missing rows
-// blank), and does not say how large a picture it refuses. So the header is
-// checked here: the size against our limit, the file length against the rows
-// that an uncompressed picture needs.
-void BmpKopfPruefen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad) {
-    if (groesse < 30 || daten[0] != 'B' || daten[1] != 'M') return;  // Qt reports it
-    const std::uint8_t* k = daten;
-    const std::int64_t kopf = KleinEndianLesen(k + 14, 4);
-    const bool alt = kopf == 12;  // the old core header has 16-bit fields
-    const std::int64_t breite = alt ? KleinEndianLesen(k + 18, 2) : KleinEndianLesen(k + 18, 4);
-    const std::int64_t hoehe = std::abs(alt ? KleinEndianLesen(k + 20, 2) : KleinEndianLesen(k + 22, 4));
-    const std::int64_t bits = alt ? KleinEndianLesen(k + 24, 2) : KleinEndianLesen(k + 28, 2);
-    if (breite < 0) throw BildFehler(BildFehlerText(pfad, "der Kopf der Datei ist falsch"));
-    GroessePruefen(pfad, breite, hoehe);
-    const std::int64_t kompression = alt || groesse < 34 ? 0 : KleinEndianLesen(k + 30, 4);
-    if (kompression != 0 && kompression != 3 && kompression != 6) return;  // run-length coded: Qt checks it
-    const std::int64_t zeile = (breite * bits + 31) / 32 * 4;
-    if (std::int64_t(groesse) < KleinEndianLesen(k + 10, 4) + zeile * hoehe)
-        throw BildFehler(BildFehlerText(pfad, "die Datei ist abgeschnitten oder ihr Kopf ist falsch"));
+// The bytes of an icon's image when they hold a PNG.
+std::optional<std::pair<const std::uint8_t*, std::size_t>> IkonenPng(const std::uint8_t* daten,
+                                                                     std::size_t groesse, int index) {
+    const std::size_t eintrag = 6 + 16 * std::size_t(index);
+    if (index < 0 || eintrag + 16 > groesse) return std::nullopt;
+    const auto laenge = std::size_t(std::uint32_t(KleinEndianLesen(daten + eintrag + 8, 4)));
+    const auto versatz = std::size_t(std::uint32_t(KleinEndianLesen(daten + eintrag + 12, 4)));
+    if (versatz >= groesse || groesse - versatz < 8 || std::memcmp(daten + versatz, kPngZeichen, 8) != 0)
+        return std::nullopt;
+    return std::pair{daten + versatz, std::min(laenge, groesse - versatz)};
 }
 
 // Qt takes an icon's images at the size their own headers give, so each is checked
@@ -139,13 +167,12 @@ void BmpKopfPruefen(const std::uint8_t* daten, std::size_t groesse, const std::s
 void IkonenKopfPruefen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad) {
     if (groesse < 6) return;
     const std::size_t anzahl = std::size_t(daten[4] | daten[5] << 8);
-    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     for (std::size_t i = 0; i < anzahl && 6 + 16 * (i + 1) <= groesse; ++i) {
         const std::uint8_t* eintrag = daten + 6 + 16 * i;
         const auto versatz = std::size_t(std::uint32_t(KleinEndianLesen(eintrag + 12, 4)));
         if (versatz >= groesse || groesse - versatz < 24) continue;  // Qt reports it
         const std::uint8_t* bild = daten + versatz;
-        if (std::memcmp(bild, png, 8) == 0)
+        if (std::memcmp(bild, kPngZeichen, 8) == 0)
             GroessePruefen(pfad, GrossEndianLesen32(bild + 16), GrossEndianLesen32(bild + 20));
         else if (const auto kopf = KleinEndianLesen(bild, 4);
                  (kopf == 40 || kopf == 108 || kopf == 124) && KleinEndianLesen(bild + 12, 2) == 1)
@@ -200,32 +227,23 @@ Bild AusQImage(const QImage& bild) {
     return Bild(std::move(farben), std::move(alpha));
 }
 
-// libpng writes its errors to standard error itself, in English, before Qt reports them to
-// us; the error thrown for the file says what went wrong, so they are not shown twice.
-class FehlerausgabeStumm {
+// Qt's readers report through Qt's log (libpng's own words, in English); the error
+// thrown for the file says what went wrong, so while one reads they are not shown.
+class QtMeldungenStumm {
   public:
-    FehlerausgabeStumm() {
-        std::fflush(stderr);
-        alt_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        const int nichts = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (alt_ >= 0 && nichts >= 0) dup2(nichts, STDERR_FILENO);
-        if (nichts >= 0) close(nichts);
-    }
-    ~FehlerausgabeStumm() {
-        if (alt_ < 0) return;
-        std::fflush(stderr);
-        dup2(alt_, STDERR_FILENO);
-        close(alt_);
-    }
-    FehlerausgabeStumm(const FehlerausgabeStumm&) = delete;
-    FehlerausgabeStumm& operator=(const FehlerausgabeStumm&) = delete;
+    QtMeldungenStumm() : vorher_(qInstallMessageHandler(Nichts)) {}
+    ~QtMeldungenStumm() { qInstallMessageHandler(vorher_); }
+    QtMeldungenStumm(const QtMeldungenStumm&) = delete;
+    QtMeldungenStumm& operator=(const QtMeldungenStumm&) = delete;
 
   private:
-    int alt_ = -1;
+    static void Nichts(QtMsgType, const QMessageLogContext&, const QString&) {}
+    QtMessageHandler vorher_;
 };
 
-Bild QtLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, BildArt art) {
-    const FehlerausgabeStumm stumm;
+Bild QtLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, BildArt art,
+             const GelesenBis& gelesen) {
+    const QtMeldungenStumm stumm;
     QByteArray roh = QByteArray::fromRawData(reinterpret_cast<const char*>(daten), qsizetype(groesse));
     QBuffer puffer(&roh);
     puffer.open(QIODevice::ReadOnly);
@@ -247,32 +265,51 @@ Bild QtLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& 
                 beste = i, besteFlaeche = flaeche, besteTiefe = tiefe;
         }
         if (!leser.jumpToImage(beste)) QtFehler(pfad, art, leser, false);
+        // A PNG inside goes to libpng directly, which under Qt would write its errors to
+        // standard error itself.
+        if (const auto png = IkonenPng(daten, groesse, beste)) {
+            PngBild p = PngLesen(png->first, png->second, pfad);
+            return Bild(std::move(p.farben), std::move(p.alpha));
+        }
     }
 
     const QSize kopfGroesse = leser.size();
     if (kopfGroesse.isValid()) GroessePruefen(pfad, kopfGroesse.width(), kopfGroesse.height());
     QImage bild;
     if (!leser.read(&bild)) QtFehler(pfad, art, leser, false);
+    if (gelesen) gelesen(groesse);  // before the picture is copied out of Qt's
     GroessePruefen(pfad, bild.width(), bild.height());
     return AusQImage(bild);
 }
 
 Bild BildDekodieren(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, BildArt art,
-                    const LeseOptionen& optionen) {
+                    const LeseOptionen& optionen, const GelesenBis& gelesen) {
     if (groesse == 0) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));
     switch (art) {
         case BildArt::Jpeg:
-            return Bild(JpegLesen(daten, groesse, pfad, optionen.Mindestgroesse));
+            return Bild(JpegLesen(daten, groesse, pfad, optionen.Mindestgroesse, gelesen));
         case BildArt::Bmp:
-            BmpKopfPruefen(daten, groesse, pfad);
+            if (std::optional<Bitmap> bmp = BmpLesen(daten, groesse, pfad, gelesen))
+                return Bild(std::move(*bmp));
             break;
         case BildArt::Ikone:
             IkonenKopfPruefen(daten, groesse, pfad);
             break;
-        case BildArt::Png:
-            break;
+        case BildArt::Png: {
+            PngBild png = PngLesen(daten, groesse, pfad, gelesen);
+            return Bild(std::move(png.farben), std::move(png.alpha));
+        }
     }
-    return QtLesen(daten, groesse, pfad, art);
+    return QtLesen(daten, groesse, pfad, art, gelesen);
+}
+
+Bild DateiDekodieren(const std::string& pfad, std::optional<BildArt> art, const LeseOptionen& optionen) {
+    Dateipuffer puffer;
+    DateiEinlesen(pfad, puffer);
+    if (!art) art = BildArtErkennen(puffer.Daten(), puffer.Groesse());
+    if (!art) throw BildFehler(BildFehlerText(pfad, kUnbekannt));
+    return BildDekodieren(puffer.Daten(), puffer.Groesse(), pfad, *art, optionen,
+                          [&](std::size_t bis) { puffer.Zurueckgeben(bis); });
 }
 
 }  // namespace
@@ -288,18 +325,16 @@ Bild BildAusSpeicherLesen(const std::uint8_t* daten, std::size_t groesse, const 
                           const LeseOptionen& optionen) {
     if (groesse == 0) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));
     const auto art = BildArtErkennen(daten, groesse);
-    if (!art) throw BildFehler(BildFehlerText(pfad, "kein BMP-, JPEG-, PNG- oder Ikonen-Bild"));
-    return BildDekodieren(daten, groesse, pfad, *art, optionen);
+    if (!art) throw BildFehler(BildFehlerText(pfad, kUnbekannt));
+    return BildDekodieren(daten, groesse, pfad, *art, optionen, {});
 }
 
 Bild BildDateiLesen(const std::string& pfad, const LeseOptionen& optionen) {
-    const std::vector<std::uint8_t> bytes = DateiEinlesen(pfad);
-    return BildAusSpeicherLesen(bytes.data(), bytes.size(), pfad, optionen);
+    return DateiDekodieren(pfad, std::nullopt, optionen);
 }
 
 Bild BildLesen(const std::string& pfad, BildArt art) {
-    const std::vector<std::uint8_t> bytes = DateiEinlesen(pfad);
-    return BildDekodieren(bytes.data(), bytes.size(), pfad, art, {});
+    return DateiDekodieren(pfad, art, {});
 }
 
 void BildAufBitmap(Bild&& bild, Bitmap& ziel) {
@@ -309,25 +344,28 @@ void BildAufBitmap(Bild&& bild, Bitmap& ziel) {
         bild = Bild();
         return;
     }
+    // Composited in the picture's own rows, which then replace ziel: the picture is never
+    // held twice. What lies behind it is ziel's pixel, or white beyond ziel's size.
     const int w = bild.Width(), h = bild.Height();
     ziel.SetPixelFormat(PixelFormat::pf24bit);
-    ziel.SetSize(w, h);
+    static const std::uint8_t weiss[3] = {255, 255, 255};
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* s = bild.farben_.ScanLine(y);
+        std::uint8_t* d = bild.farben_.ScanLine(y);
         const std::uint8_t* a = bild.alpha_.data() + std::size_t(y) * std::size_t(w);
-        std::uint8_t* d = ziel.ScanLine(y);
-        for (int x = 0; x < w; ++x, s += 3, d += 3) {
+        const std::uint8_t* unten = y < ziel.Height() ? ziel.ScanLine(y) : nullptr;
+        for (int x = 0; x < w; ++x, d += 3) {
             const int alpha = a[x];
+            const std::uint8_t* u = unten && x < ziel.Width() ? unten + 3 * x : weiss;
             for (int k = 0; k < 3; ++k)
-                d[k] = std::uint8_t((s[k] * alpha + d[k] * (255 - alpha) + 127) / 255);
+                d[k] = std::uint8_t((d[k] * alpha + u[k] * (255 - alpha) + 127) / 255);
         }
     }
+    ziel = std::move(bild.farben_);
     bild = Bild();
 }
 
 std::optional<BildArt> BildArtErkennen(const std::uint8_t* k, std::size_t n) {
-    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (n >= 8 && std::memcmp(k, png, 8) == 0) return BildArt::Png;
+    if (n >= 8 && std::memcmp(k, kPngZeichen, 8) == 0) return BildArt::Png;
     if (n >= 3 && k[0] == 0xFF && k[1] == 0xD8 && k[2] == 0xFF) return BildArt::Jpeg;
     if (n >= 2 && k[0] == 'B' && k[1] == 'M') return BildArt::Bmp;
     // Reserved 0, type 1 (icon), at least one image.

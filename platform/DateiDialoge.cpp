@@ -48,13 +48,3 @@ std::optional<QString> QtDateiDialoge::Oeffnen(QWidget* parent, const DialogOpti
 std::optional<QString> QtDateiDialoge::Speichern(QWidget* parent, const DialogOptionen& o) {
     return Zeigen(parent, o, QFileDialog::AcceptSave);
 }
-
-std::optional<QString> GeplanteDateiDialoge::Naechste(const DialogOptionen& o) {
-    gefragt_.push_back(o);
-    std::optional<QString> a;
-    if (!antworten_.empty()) {
-        a = antworten_.front();
-        antworten_.pop_front();
-    }
-    return a;
-}

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -33,20 +32,6 @@ class QtDateiDialoge : public DateiDialoge {
     QtDateiDialoge();
     std::optional<QString> Oeffnen(QWidget* parent, const DialogOptionen& o) override;
     std::optional<QString> Speichern(QWidget* parent, const DialogOptionen& o) override;
-};
-
-// Answers planned in advance, for tests; records what each dialog was asked with.
-class GeplanteDateiDialoge : public DateiDialoge {
-  public:
-    void Antwort(std::optional<QString> pfad) { antworten_.push_back(std::move(pfad)); }
-    std::optional<QString> Oeffnen(QWidget*, const DialogOptionen& o) override { return Naechste(o); }
-    std::optional<QString> Speichern(QWidget*, const DialogOptionen& o) override { return Naechste(o); }
-    const std::vector<DialogOptionen>& Gefragt() const { return gefragt_; }
-
-  private:
-    std::optional<QString> Naechste(const DialogOptionen& o);
-    std::deque<std::optional<QString>> antworten_;
-    std::vector<DialogOptionen> gefragt_;
 };
 
 // "Bilder (*.bmp;*.jpg)|*.bmp;*.jpg|alles (*.*)|*.*" as Qt name filters; "*.*" matches every file.

@@ -101,7 +101,7 @@ bool MassstabWaehlen(Dekoder& d, const JpegMindestgroesse& mindestgroesse) {
 }  // namespace
 
 Bitmap JpegLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                 const JpegMindestgroesse& mindestgroesse) {
+                 const JpegMindestgroesse& mindestgroesse, const std::function<void(std::size_t)>& gelesen) {
     Dekoder d;
     d.cinfo.err = JpegFehlerEinrichten(d.fehler);
     auto fehlschlag = [&] { return BildFehler(BildFehlerText(pfad, Grund(d.fehler))); };
@@ -118,6 +118,8 @@ Bitmap JpegLesen(const std::uint8_t* daten, std::size_t groesse, const std::stri
     d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
 
     if (!Starten(&d.cinfo, &d.fehler)) throw fehlschlag();
+    // A progressive file has been read whole into libjpeg's coefficients by now.
+    if (gelesen) gelesen(std::size_t(d.cinfo.src->next_input_byte - daten));
     Bitmap bild(int(d.cinfo.output_width), int(d.cinfo.output_height), PixelFormat::pf24bit,
                 Bitmap::Inhalt::Undefiniert);
     std::vector<JSAMPROW> zeilen(d.cinfo.output_height);

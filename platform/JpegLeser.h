@@ -17,5 +17,7 @@ using JpegMindestgroesse = std::function<std::pair<int, int>(int breite, int hoe
 // pfad only names the file in messages. Throws BildFehler (a damaged, truncated or
 // unsupported file) or BildZuGross. Corrupt-data warnings count as errors, so a damaged
 // picture is never half shown.
+// gelesen, when set, is told the offset below which the bytes are needed no more.
 Bitmap JpegLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                 const JpegMindestgroesse& mindestgroesse = {});
+                 const JpegMindestgroesse& mindestgroesse = {},
+                 const std::function<void(std::size_t)>& gelesen = {});

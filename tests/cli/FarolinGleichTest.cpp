@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FaroLauf.h"
+#include "GeplanteDateiDialoge.h"
 #include "JpegSchreiber.h"
 #include "MainUnit.h"
 

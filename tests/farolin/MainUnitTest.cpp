@@ -26,6 +26,7 @@
 #include "../gui/Passprobe.h"
 #include "AppShell.h"
 #include "FarolinKern.h"
+#include "GeplanteDateiDialoge.h"
 #include "MainUnit.h"
 #include "PalettenStreifen.h"
 

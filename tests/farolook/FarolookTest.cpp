@@ -27,6 +27,7 @@
 #include "AppShell.h"
 #include "ListenAnsicht.h"
 #include "StatusLeiste.h"
+#include "GeplanteDateiDialoge.h"
 #include "TForm1.h"
 #include "TImage.h"
 

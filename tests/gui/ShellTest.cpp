@@ -18,7 +18,7 @@
 #include <stdexcept>
 
 #include "AppShell.h"
-#include "DateiDialoge.h"
+#include "GeplanteDateiDialoge.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 #include "BildDatei.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <unistd.h>
 
 #include <QImage>
 #include <QImageWriter>
@@ -9,6 +12,7 @@
 
 #include "BitmapBild.h"
 #include "JpegSchreiber.h"
+#include "PixelGrenze.h"
 #include "Testdateien.h"
 
 namespace {
@@ -23,10 +27,6 @@ std::uint32_t Le32(const std::string& s, std::size_t at) {
     std::memcpy(&v, s.data() + at, 4);
     return v;
 }
-void Le32Setzen(std::string& s, std::size_t at, std::uint32_t v) {
-    std::memcpy(s.data() + at, &v, 4);
-}
-
 // One icon file from several single-image ones, with the directory rebuilt.
 std::string IkonenVereinen(const std::vector<std::string>& einzeln) {
     std::string kopf("\0\0\1\0", 4), verzeichnis, daten;
@@ -46,19 +46,6 @@ QImage Ikone(int w, int h, QRgb farbe) {
     QImage bild(w, h, QImage::Format_ARGB32);
     bild.fill(farbe);
     return bild;
-}
-
-// A BMP file header and info header for an uncompressed 24-bit picture, without pixels.
-std::string BmpKopf(std::int32_t w, std::int32_t h) {
-    std::string s(54, '\0');
-    s[0] = 'B', s[1] = 'M';
-    Le32Setzen(s, 2, 54 + std::uint32_t(w) * 3 * std::uint32_t(h));
-    Le32Setzen(s, 10, 54);
-    Le32Setzen(s, 14, 40);
-    Le32Setzen(s, 18, std::uint32_t(w));
-    Le32Setzen(s, 22, std::uint32_t(h));
-    s[26] = 1, s[28] = 24;
-    return s;
 }
 
 std::uint32_t Crc32(const char* p, std::size_t n) {
@@ -241,31 +228,6 @@ TEST_F(BildDateiTest, OpaquePictureReplacesTheBitmapWhole) {
     EXPECT_TRUE(GleicheBitmap(ziel, Verlauf(5, 4)));
 }
 
-TEST_F(BildDateiTest, HugeHeaderIsRefusedBeforeReading) {
-    DateiSchreiben(Pfad("riesig.bmp"), BmpKopf(100000, 100000));
-    Ablegen(BitmapAlsQImage(Verlauf(8, 8)), Pfad("klein.png"), "png");
-    DateiSchreiben(Pfad("riesig.png"), PngGroesse(DateiLesen(Pfad("klein.png")), 100000, 100000));
-    JpegSchreiben(Bloecke(16, 16), Pfad("klein.jpg"));
-    JpegSchreiben(Bloecke(16, 16), Pfad("klein-p.jpg"), {90, true, JpegOptionen::Farbraum::Farbe});
-    DateiSchreiben(Pfad("riesig.jpg"), JpegGroesse(DateiLesen(Pfad("klein.jpg")), 60000, 60000));
-    DateiSchreiben(Pfad("riesig-p.jpg"), JpegGroesse(DateiLesen(Pfad("klein-p.jpg")), 65000, 40000));
-    for (auto [name, art] : {std::pair{"riesig.bmp", BildArt::Bmp},
-                             {"riesig.jpg", BildArt::Jpeg},
-                             {"riesig-p.jpg", BildArt::Jpeg}}) {
-        SCOPED_TRACE(name);
-        Bitmap ziel = Verlauf(3, 3);
-        try {
-            BildAufBitmap(BildLesen(Pfad(name), art), ziel);
-            ADD_FAILURE() << "read";
-        } catch (const BildZuGross& e) {
-            // Our own refusal from the header, naming the file, not a failed allocation.
-            EXPECT_NE(std::string(e.what()).find(Pfad(name)), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("zu groß"), std::string::npos) << e.what();
-        }
-        EXPECT_TRUE(GleicheBitmap(ziel, Verlauf(3, 3)));
-    }
-}
-
 TEST_F(BildDateiTest, BadFilesAreRefusedNamingTheFile) {
     JpegSchreiben(Verlauf(64, 48), Pfad("gut.jpg"));
     const std::string jpeg = DateiLesen(Pfad("gut.jpg"));
@@ -331,6 +293,307 @@ TEST_F(BildDateiTest, BadFilesAreRefusedNamingTheFile) {
     }
     EXPECT_THROW(BildLesen(Pfad("fehlt.jpg"), BildArt::Jpeg), BildFehler);
     EXPECT_THROW(BildLesen(Pfad("fehlt.bmp"), BildArt::Bmp), BildFehler);
+}
+
+TEST_F(BildDateiTest, BmpIsDecodedAsQtDecodesIt) {
+    const Bitmap verlauf = Verlauf(13, 9);
+    QImage mono = BitmapAlsQImage(verlauf).convertToFormat(QImage::Format_Mono);
+    QImage indiziert = BitmapAlsQImage(verlauf).convertToFormat(QImage::Format_Indexed8);
+    Ablegen(mono, Pfad("1bit.bmp"), "bmp");
+    Ablegen(indiziert, Pfad("8bit.bmp"), "bmp");
+    Ablegen(BitmapAlsQImage(verlauf), Pfad("24bit.bmp"), "bmp");
+    // 5 x 3 at 4 bits (rows padded to 4 bytes) and 32 bits, stored top row first in the second.
+    DateiSchreiben(
+        Pfad("4bit.bmp"),
+        BmpDatei(5, 3, 4, 0, Bytes({0x01, 0x23, 0x40, 0, 0x44, 0x33, 0x20, 0, 0x12, 0x34, 0x10, 0}),
+                 kTestPalette));
+    std::string rgbx;
+    for (int i = 0; i < 5 * 3; ++i) rgbx += Bytes({i * 16, 255 - i * 8, i * 3, 0x55});
+    std::string obenZuerst = BmpDatei(5, 3, 32, 0, rgbx);
+    Le32Setzen(obenZuerst, 22, std::uint32_t(-3));
+    DateiSchreiben(Pfad("32bit.bmp"), obenZuerst);
+    // 16 bits: 5-5-5 uncompressed, 5-6-5 in bit fields; 32 bits in bit fields of another order.
+    std::string p16, p32;
+    for (int i = 0; i < 5 * 3; ++i)
+        p16 += Bytes({i * 17 + 3, i * 9}), p32 += Bytes({i * 16, 200 - i * 3, i * 7, 9});
+    p16 += Bytes({0, 0, 0, 0, 0, 0});  // three rows of 12 bytes
+    DateiSchreiben(Pfad("16bit.bmp"), BmpDatei(5, 3, 16, 0, p16));
+    std::string felder16 = BmpDatei(5, 3, 16, 3, Bytes({0, 0xF8, 0, 0, 0xE0, 7, 0, 0, 0x1F, 0, 0, 0}) + p16);
+    Le32Setzen(felder16, 10, 54 + 12);
+    DateiSchreiben(Pfad("felder16.bmp"), felder16);
+    std::string felder32 =
+        BmpDatei(5, 3, 32, 3, Bytes({0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0}) + p32);
+    Le32Setzen(felder32, 10, 54 + 16);
+    DateiSchreiben(Pfad("felder32.bmp"), felder32);
+    // 8 x 4 RLE8: runs, an absolute stretch, the end; RLE4 with both index runs. (Qt leaves
+    // the pixels a move skips unset, so they are compared elsewhere.)
+    DateiSchreiben(
+        Pfad("rle8.bmp"),
+        BmpDatei(8, 4, 8, 1, Bytes({8, 1, 0, 0, 0, 3, 1, 2, 3, 0, 5, 4, 0, 0, 8, 2, 0, 0, 2, 0, 6, 3, 0, 1}),
+                 kTestPalette));
+    DateiSchreiben(
+        Pfad("rle4.bmp"),
+        BmpDatei(8, 3, 4, 2,
+                 Bytes({8, 0x12, 0, 0, 0, 8, 0x01, 0x23, 0x30, 0x21, 0, 0, 4, 0x33, 4, 0x11, 0, 1}),
+                 kTestPalette));
+    for (const char* name : {"1bit.bmp", "4bit.bmp", "8bit.bmp", "16bit.bmp", "felder16.bmp", "24bit.bmp",
+                             "32bit.bmp", "felder32.bmp", "rle8.bmp", "rle4.bmp"}) {
+        SCOPED_TRACE(name);
+        const QImage qt(QString::fromStdString(Pfad(name)), "bmp");
+        ASSERT_FALSE(qt.isNull());
+        const Bild bild = BildDateiLesen(Pfad(name));
+        EXPECT_TRUE(bild.Deckend());
+        EXPECT_FALSE(qt.hasAlphaChannel());
+        EXPECT_TRUE(GleicheBitmap(bild.Farben(), QImageAlsBitmap(qt)));
+    }
+}
+
+// A PNG of w x h with the colour type, depth and interlacing given; sample i of the
+// picture is (i * 37 + x * 11 + y * 5) masked to the depth.
+void PngAnlegen(const std::string& pfad, int w, int h, int art, int tiefe, bool verschraenkt,
+                bool transparenz = false) {
+    std::FILE* f = std::fopen(pfad.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), tiefe, art,
+                 verschraenkt ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (art == PNG_COLOR_TYPE_PALETTE) {
+        png_color palette[16];
+        png_byte deckung[16];
+        for (int i = 0; i < 16; ++i)
+            palette[i] = {png_byte(i * 16), png_byte(255 - i * 9), png_byte(i * 5)},
+            deckung[i] = png_byte(i * 17);
+        png_set_PLTE(png, info, palette, 16);
+        if (transparenz) png_set_tRNS(png, info, deckung, 16, nullptr);
+    }
+    png_write_info(png, info);
+    const int kanaele = png_get_channels(png, info);
+    const int maske = tiefe == 16 ? 0xFFFF : (1 << tiefe) - 1;
+    std::vector<std::vector<png_byte>> zeilen(std::size_t(h),
+                                              std::vector<png_byte>(std::size_t(w) * kanaele * 2));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < kanaele; ++k) {
+                const int i = x * kanaele + k,
+                          wert = (i * 37 + x * 11 + y * 5 + (k == 3 ? y * 40 : 0)) & maske;
+                auto& z = zeilen[std::size_t(y)];
+                if (tiefe == 16)
+                    z[std::size_t(2 * i)] = png_byte(wert >> 8), z[std::size_t(2 * i + 1)] = png_byte(wert);
+                else if (tiefe == 8)
+                    z[std::size_t(i)] = png_byte(wert);
+                else
+                    z[std::size_t(i * tiefe / 8)] |= png_byte(wert << (8 - tiefe - i * tiefe % 8));
+            }
+    const int durchgaenge = png_set_interlace_handling(png);
+    for (int d = 0; d < durchgaenge; ++d)
+        for (auto& z : zeilen) png_write_row(png, z.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+TEST_F(BildDateiTest, PngIsDecodedAsQtDecodesIt) {
+    const struct {
+        const char* name;
+        int art, tiefe;
+        bool verschraenkt, transparenz;
+    } faelle[] = {
+        {"rgb.png", PNG_COLOR_TYPE_RGB, 8, false, false},
+        {"rgba.png", PNG_COLOR_TYPE_RGBA, 8, false, false},
+        {"rgba16.png", PNG_COLOR_TYPE_RGBA, 16, false, false},
+        {"rgb16-verschraenkt.png", PNG_COLOR_TYPE_RGB, 16, true, false},
+        {"rgba-verschraenkt.png", PNG_COLOR_TYPE_RGBA, 8, true, false},
+        {"grau.png", PNG_COLOR_TYPE_GRAY, 8, false, false},
+        {"grau2.png", PNG_COLOR_TYPE_GRAY, 2, false, false},
+        {"grau-alpha.png", PNG_COLOR_TYPE_GRAY_ALPHA, 8, true, false},
+        {"palette4.png", PNG_COLOR_TYPE_PALETTE, 4, false, false},
+        {"palette-trns.png", PNG_COLOR_TYPE_PALETTE, 4, false, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        PngAnlegen(Pfad(f.name), 13, 9, f.art, f.tiefe, f.verschraenkt, f.transparenz);
+        const QImage qt(QString::fromStdString(Pfad(f.name)), "png");
+        ASSERT_FALSE(qt.isNull());
+        const Bild bild = BildDateiLesen(Pfad(f.name));
+        EXPECT_TRUE(GleicheBitmap(bild.Farben(), QImageAlsBitmap(qt)));
+        EXPECT_EQ(bild.Deckend(), !qt.hasAlphaChannel());
+        const QImage argb = qt.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 13; ++x)
+                ASSERT_EQ(bild.Alpha(x, y), qAlpha(argb.pixel(x, y))) << x << "," << y;
+    }
+}
+
+TEST_F(BildDateiTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
+    const std::int64_t alteGrenze = PixelGrenze();
+    PixelGrenzeSetzen(100 * 100);
+    const std::string zuGross = "ist zu groß: 101 x 100 Pixel, erlaubt sind höchstens 10000 Pixel";
+    const std::string abgeschnitten = "abgeschnitten";
+
+    Ablegen(BitmapAlsQImage(Verlauf(8, 8)), Pfad("klein.png"), "png");
+    const std::string png = PngGroesse(DateiLesen(Pfad("klein.png")), 101, 100);
+    JpegSchreiben(Bloecke(16, 16), Pfad("klein.jpg"));
+    JpegSchreiben(Bloecke(16, 16), Pfad("klein-p.jpg"), {90, true, JpegOptionen::Farbraum::Farbe});
+    Ablegen(Ikone(16, 16, 0xFF00FF00u), Pfad("klein.ico"), "ico");
+    std::string ico = DateiLesen(Pfad("klein.ico"));  // its image's own header holds the size
+    Le32Setzen(ico, Le32(ico, 18) + 4, 101);
+    Le32Setzen(ico, Le32(ico, 18) + 8, 200);
+    // An icon holding a PNG.
+    std::string icoPng = ico.substr(0, 22) + png;
+    Le32Setzen(icoPng, 14, std::uint32_t(png.size()));
+
+    // 4 x 3 RLE8 pictures: whole rows end with 0 0, the picture with 0 1.
+    const std::string zeile = Bytes({4, 1, 0, 0});
+    const auto rle8 = [&](const std::string& laeufe) { return BmpDatei(4, 3, 8, 1, laeufe, kTestPalette); };
+    std::string link = Pfad("schleife-a.png");
+    ASSERT_EQ(symlink(Pfad("schleife-b.png").c_str(), link.c_str()), 0);
+    ASSERT_EQ(symlink(link.c_str(), Pfad("schleife-b.png").c_str()), 0);
+    fs::create_directories(Pfad("ordner.png"));
+
+    const struct {
+        const char* name;
+        std::string inhalt;
+        std::string grund;
+        bool zuGross;
+    } faelle[] = {
+        {"rle-ende.bmp", rle8(zeile + Bytes({0, 1})), abgeschnitten, false},
+        {"rle-kurz.bmp", rle8(zeile + zeile), abgeschnitten, false},
+        {"rle-letzte.bmp", rle8(zeile + zeile + Bytes({0, 1})), abgeschnitten, false},
+        {"rle-ueberlauf.bmp", rle8(zeile + Bytes({5, 2, 0, 0}) + zeile + Bytes({0, 1})),
+         "ein Lauf reicht über das Ende seiner Zeile", false},
+        {"rle-strecke.bmp", rle8(zeile + Bytes({2, 2, 0, 3, 1, 2, 3, 0}) + zeile + Bytes({0, 1})),
+         "ein Lauf reicht über das Ende seiner Zeile", false},
+        {"rle4-ueberlauf.bmp", BmpDatei(4, 1, 4, 2, Bytes({6, 0x12, 0, 1}), kTestPalette),
+         "ein Lauf reicht über das Ende seiner Zeile", false},
+        {"rle-sprung.bmp", rle8(zeile + Bytes({0, 2, 0, 5})), "ein Sprung führt aus dem Bild", false},
+        {"rle-danach.bmp", rle8(zeile + zeile + zeile + zeile), "Pixel nach der letzten Zeile", false},
+        {"gross.bmp", BmpKopf(101, 100), zuGross, true},
+        {"gross-rle.bmp", BmpDatei(101, 100, 8, 1, Bytes({0, 1}), kTestPalette), zuGross, true},
+        {"gross.png", png, zuGross, true},
+        {"gross.jpg", JpegGroesse(DateiLesen(Pfad("klein.jpg")), 101, 100), zuGross, true},
+        {"gross-p.jpg", JpegGroesse(DateiLesen(Pfad("klein-p.jpg")), 101, 100), zuGross, true},
+        {"gross.ico", ico, zuGross, true},
+        {"gross-png.ico", icoPng, zuGross, true},
+        {"leer.png", "", "die Datei ist leer", false},
+        {"text.png", "Hallo, das ist kein Bild.\n", "kein BMP-, JPEG-, PNG- oder Ikonen-Bild", false},
+        {"schleife-a.png", {}, "die symbolischen Verweise auf die Datei bilden eine Schleife", false},
+        {"fehlt.png", {}, "die Datei gibt es nicht", false},
+        {"ordner.png", {}, "das ist ein Ordner", false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (!f.inhalt.empty() || std::string(f.name) == "leer.png") DateiSchreiben(Pfad(f.name), f.inhalt);
+        try {
+            BildDateiLesen(Pfad(f.name));
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(dynamic_cast<const BildZuGross*>(&e) != nullptr, f.zuGross) << e.what();
+            EXPECT_NE(std::string(e.what()).find("\"" + Pfad(f.name) + "\""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(f.grund), std::string::npos) << e.what();
+        }
+    }
+    // At the limit itself they are read.
+    DateiSchreiben(Pfad("rand.bmp"),
+                   BmpDatei(100, 100, 8, 1, Bytes({0, 2, 0, 99, 100, 1, 0, 1}), kTestPalette));
+    const Bild rand = BildDateiLesen(Pfad("rand.bmp"));
+    EXPECT_EQ(rand.Farben().Pixel(7, 0), TColor(0x0000FF));
+    EXPECT_EQ(rand.Farben().Pixel(7, 50), TColor(0));  // skipped by the move: palette colour 0
+    PixelGrenzeSetzen(alteGrenze);
+}
+
+// Inputs on which the fuzzer once found a fault: each is read or refused as a file,
+// which the sanitizer build checks.
+TEST(BildDateiFunde, AreReadOrRefused) {
+    int anzahl = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(FARO_TEST_SOURCE_DIR) / "fuzz" / "bild-funde")) {
+        SCOPED_TRACE(e.path().string());
+        const std::string bytes = DateiLesen(e.path().string());
+        try {
+            const Bild bild = BildAusSpeicherLesen(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                   bytes.size(), e.path().string());
+            EXPECT_GT(bild.Width(), 0);
+        } catch (const BildFehler& f) {
+            EXPECT_NE(std::string(f.what()).find(e.path().string()), std::string::npos);
+        } catch (const BildZuGross& f) {
+            EXPECT_NE(std::string(f.what()).find(e.path().string()), std::string::npos);
+        }
+        ++anzahl;
+    }
+    EXPECT_GT(anzahl, 0);
+}
+
+// The mean colour of each s x s block of the top-left nx x ny blocks.
+std::vector<TColor> Blockmittel(const Bitmap& b, int s, int nx, int ny) {
+    std::vector<TColor> mittel;
+    for (int by = 0; by < ny * s; by += s)
+        for (int bx = 0; bx < nx * s; bx += s) {
+            int summe[3] = {};
+            for (int y = by; y < by + s; ++y)
+                for (int x = bx; x < bx + s; ++x)
+                    for (int k = 0; k < 3; ++k) summe[k] += int(b.Pixel(x, y) >> (8 * k) & 0xFF);
+            TColor c = 0;
+            for (int k = 0; k < 3; ++k) c |= TColor((summe[k] + s * s / 2) / (s * s)) << (8 * k);
+            mittel.push_back(c);
+        }
+    return mittel;
+}
+
+TEST_F(BildDateiTest, JpegAtReducedScaleCoversTheSizeAskedAndKeepsItsColours) {
+    JpegSchreiben(Verlauf(403, 301), Pfad("verlauf.jpg"), {92, false, JpegOptionen::Farbraum::Farbe});
+    JpegSchreiben(Bloecke(403, 301), Pfad("bloecke.jpg"), {92, true, JpegOptionen::Farbraum::Farbe});
+    const struct {
+        int breite, hoehe;  // asked for
+        int teiler;         // the scale that must be chosen
+    } faelle[] = {{51, 38, 8}, {52, 38, 4},  {101, 76, 4},  {102, 10, 2},
+                  {60, 77, 2}, {203, 10, 1}, {403, 301, 1}, {900, 900, 1}};
+    for (const char* name : {"verlauf.jpg", "bloecke.jpg"}) {
+        const Bild voll = BildDateiLesen(Pfad(name));
+        ASSERT_EQ(voll.Width(), 403);
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(f.breite) + "x" + std::to_string(f.hoehe));
+            LeseOptionen optionen;
+            optionen.Mindestgroesse = [&](int breite, int hoehe) {
+                EXPECT_EQ(breite, 403);
+                EXPECT_EQ(hoehe, 301);
+                return std::pair{f.breite, f.hoehe};
+            };
+            const Bild klein = BildDateiLesen(Pfad(name), optionen);
+            EXPECT_EQ(klein.Width(), (403 + f.teiler - 1) / f.teiler);
+            EXPECT_EQ(klein.Height(), (301 + f.teiler - 1) / f.teiler);
+            EXPECT_GE(klein.Width(), std::min(f.breite, 403));
+            EXPECT_GE(klein.Height(), std::min(f.hoehe, 301));
+            // Means over the same 16 x 16 area of the full picture stay within 12 of 255: the
+            // full decode smooths the halved chroma across the blocks' edges, the scaled one less.
+            const std::vector<TColor> gross = Blockmittel(voll.Farben(), 16, 403 / 16, 301 / 16);
+            const std::vector<TColor> reduziert =
+                Blockmittel(klein.Farben(), 16 / f.teiler, 403 / 16, 301 / 16);
+            int schlimmste = 0;
+            for (std::size_t i = 0; i < gross.size(); ++i)
+                schlimmste = std::max(schlimmste, Abstand(gross[i], reduziert[i]));
+            EXPECT_LE(schlimmste, 12);
+        }
+    }
+}
+
+TEST_F(BildDateiTest, AlphaSurvivesTheEntry) {
+    QImage bild(6, 4, QImage::Format_ARGB32);
+    bild.fill(qRgba(0, 0, 0, 0));
+    bild.setPixel(2, 1, qRgba(255, 0, 0, 255));
+    bild.setPixel(3, 1, qRgba(0, 0, 255, 100));
+    Ablegen(bild, Pfad("a.png"), "png");
+    Ablegen(bild, Pfad("a.ico"), "ico");
+    for (const char* name : {"a.png", "a.ico"}) {
+        SCOPED_TRACE(name);
+        const Bild gelesen = BildDateiLesen(Pfad(name));
+        ASSERT_FALSE(gelesen.Deckend());
+        EXPECT_EQ(gelesen.Alpha(0, 0), 0);
+        EXPECT_EQ(gelesen.Alpha(2, 1), 255);
+        EXPECT_EQ(gelesen.Alpha(3, 1), 100);
+        EXPECT_EQ(gelesen.Farben().Pixel(2, 1), TColor(0x0000FF));
+    }
 }
 
 }  // namespace

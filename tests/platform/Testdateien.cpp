@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -71,3 +72,40 @@ Bitmap Bloecke(int w, int h) {
                                                      << a.Pixel(x, y) << " vs " << b.Pixel(x, y);
     return ::testing::AssertionSuccess();
 }
+
+void Le32Setzen(std::string& s, std::size_t at, std::uint32_t v) {
+    std::memcpy(s.data() + at, &v, 4);
+}
+
+std::string BmpKopf(std::int32_t w, std::int32_t h) {
+    std::string s(54, '\0');
+    s[0] = 'B', s[1] = 'M';
+    Le32Setzen(s, 2, 54 + std::uint32_t(w) * 3 * std::uint32_t(h));
+    Le32Setzen(s, 10, 54);
+    Le32Setzen(s, 14, 40);
+    Le32Setzen(s, 18, std::uint32_t(w));
+    Le32Setzen(s, 22, std::uint32_t(h));
+    s[26] = 1, s[28] = 24;
+    return s;
+}
+
+std::string BmpDatei(std::int32_t w, std::int32_t h, int bits, int kompression, const std::string& pixel,
+                     const std::string& palette) {
+    std::string s = BmpKopf(w, h);
+    const auto anfang = std::uint32_t(s.size() + palette.size());
+    Le32Setzen(s, 2, anfang + std::uint32_t(pixel.size()));
+    Le32Setzen(s, 10, anfang);
+    s[28] = char(bits);
+    Le32Setzen(s, 30, std::uint32_t(kompression));
+    Le32Setzen(s, 34, std::uint32_t(pixel.size()));
+    Le32Setzen(s, 46, std::uint32_t(palette.size() / 4));
+    return s + palette + pixel;
+}
+
+std::string Bytes(std::initializer_list<int> werte) {
+    std::string s;
+    for (int w : werte) s += char(w);
+    return s;
+}
+
+const std::string kTestPalette = Bytes({0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 90, 90, 90, 0});

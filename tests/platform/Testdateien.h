@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "Bitmap.h"
@@ -30,6 +32,17 @@ Bitmap Verlauf(int w, int h);
 // centres close to the original.
 Bitmap Bloecke(int w, int h);
 TColor BlockFarbe(int bx, int by);
+
+// Little-endian 32-bit value at `at`.
+void Le32Setzen(std::string& s, std::size_t at, std::uint32_t v);
+// A BMP file header and info header for an uncompressed 24-bit picture, without pixels.
+std::string BmpKopf(std::int32_t w, std::int32_t h);
+// A BMP file of the given pixel bytes (stored rows or runs), with a 4-byte-entry palette.
+std::string BmpDatei(std::int32_t w, std::int32_t h, int bits, int kompression, const std::string& pixel,
+                     const std::string& palette = {});
+std::string Bytes(std::initializer_list<int> werte);
+// Black, red, green, blue and a grey for the indexed BMPs.
+extern const std::string kTestPalette;
 
 // Same size, format and pixels.
 ::testing::AssertionResult GleicheBitmap(const Bitmap& a, const Bitmap& b);

@@ -1,0 +1,224 @@
+// Peak memory of whole faro convert processes, per input format and for a batch, against
+// the picture's 24-bit size: the goal is at most twice that plus 32 MiB for any picture,
+// and a batch at most 10% above its largest picture's peak. djpeg decoding the same JPEG
+// is measured beside it.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <QImage>
+#include <QImageWriter>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BitmapBild.h"
+#include "BmpSpeichern.h"
+#include "JpegSchreiber.h"
+#include "Testbild.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// Peak resident memory in bytes of one run of the program; -1 when it fails.
+double SpitzeVon(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&aktionen, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int fehler = posix_spawnp(&pid, argv[0], &aktionen, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&aktionen);
+    if (fehler != 0) return -1;
+    int status = 0;
+    rusage nutzung{};
+    if (wait4(pid, &status, 0, &nutzung) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return double(nutzung.ru_maxrss) * 1024.0;
+}
+
+// The smallest of three runs, which the machine's other work disturbs least.
+double Spitze(const std::vector<std::string>& args) {
+    double beste = -1;
+    for (int i = 0; i < 3; ++i) {
+        const double s = SpitzeVon(args);
+        if (s < 0) return -1;
+        if (beste < 0 || s < beste) beste = s;
+    }
+    return beste;
+}
+
+// An 8-bit picture stored as RLE8: runs of equal indices, each row ended by 0 0.
+void Rle8Speichern(const Bitmap& bild8, const std::string& pfad) {
+    std::string laeufe;
+    for (int y = bild8.Height() - 1; y >= 0; --y) {
+        const std::uint8_t* z = bild8.ScanLine(y);
+        for (int x = 0; x < bild8.Width();) {
+            int n = 1;
+            while (x + n < bild8.Width() && n < 255 && z[x + n] == z[x]) ++n;
+            laeufe += char(n), laeufe += char(z[x]);
+            x += n;
+        }
+        laeufe += std::string("\0\0", 2);
+    }
+    laeufe += std::string("\0\1", 2);
+    BmpSpeichern(bild8, pfad + ".tmp.bmp");  // its headers and palette, then the runs instead of rows
+    std::FILE* ein = std::fopen((pfad + ".tmp.bmp").c_str(), "rb");
+    std::string kopf(54 + 1024, '\0');
+    if (!ein || std::fread(kopf.data(), 1, kopf.size(), ein) != kopf.size()) return;
+    std::fclose(ein);
+    std::remove((pfad + ".tmp.bmp").c_str());
+    const auto setzen = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) kopf[at + std::size_t(i)] = char(v >> (8 * i));
+    };
+    setzen(2, std::uint32_t(kopf.size() + laeufe.size()));
+    setzen(30, 1);
+    setzen(34, std::uint32_t(laeufe.size()));
+    std::FILE* aus = std::fopen(pfad.c_str(), "wb");
+    std::fwrite(kopf.data(), 1, kopf.size(), aus);
+    std::fwrite(laeufe.data(), 1, laeufe.size(), aus);
+    std::fclose(aus);
+}
+
+// A 24-bit picture stored as 16-bit 5-5-5 pixels.
+void Bmp16Speichern(const Bitmap& bild, const std::string& pfad) {
+    const int w = bild.Width(), h = bild.Height();
+    const std::size_t zeile = (std::size_t(w) * 2 + 3) / 4 * 4;
+    std::string datei(54 + zeile * std::size_t(h), '\0');
+    const auto setzen = [&](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) datei[at + std::size_t(i)] = char(v >> (8 * i));
+    };
+    datei[0] = 'B', datei[1] = 'M';
+    setzen(2, std::uint32_t(datei.size()), 4), setzen(10, 54, 4), setzen(14, 40, 4);
+    setzen(18, std::uint32_t(w), 4), setzen(22, std::uint32_t(h), 4), setzen(26, 1, 2), setzen(28, 16, 2);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* s = bild.ScanLine(h - 1 - y);
+        for (int x = 0; x < w; ++x, s += 3)
+            setzen(54 + std::size_t(y) * zeile + 2 * std::size_t(x),
+                   std::uint32_t(s[2] >> 3) << 10 | std::uint32_t(s[1] >> 3) << 5 | std::uint32_t(s[0] >> 3),
+                   2);
+    }
+    std::FILE* aus = std::fopen(pfad.c_str(), "wb");
+    std::fwrite(datei.data(), 1, datei.size(), aus);
+    std::fclose(aus);
+}
+
+// The pictures, made in a child process: a child's peak counts from its parent's size
+// when it starts, so the parent stays small.
+void BilderAnlegen(const BenchOrdner& ordner, int w, int h, int gw, int gh) {
+    const Bitmap foto = FotoBild(w, h);
+    JpegSchreiben(foto, ordner.Pfad("jpeg.jpg"), {90, false, JpegOptionen::Farbraum::Farbe});
+    JpegSchreiben(foto, ordner.Pfad("progressiv.jpg"), {90, true, JpegOptionen::Farbraum::Farbe});
+    BmpSpeichern(foto, ordner.Pfad("bmp24.bmp"));
+    Bitmap bild8 = foto;
+    bild8.SetPixelFormat(PixelFormat::pf8bit);
+    BmpSpeichern(bild8, ordner.Pfad("bmp8.bmp"));
+    Rle8Speichern(bild8, ordner.Pfad("rle8.bmp"));
+    Bmp16Speichern(foto, ordner.Pfad("bmp16.bmp"));
+    const QImage qt = BitmapAlsQImage(foto);
+    QImageWriter(QString::fromStdString(ordner.Pfad("png.png")), "png").write(qt);
+    QImage mitAlpha = qt.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* z = reinterpret_cast<QRgb*>(mitAlpha.scanLine(y));
+        for (int x = 0; x < w; ++x) z[x] = (z[x] & 0x00FFFFFFu) | QRgb((x + y) & 0xFF) << 24;
+    }
+    QImageWriter(QString::fromStdString(ordner.Pfad("alpha.png")), "png").write(mitAlpha);
+    QImageWriter(QString::fromStdString(ordner.Pfad("ikone.ico")), "ico")
+        .write(mitAlpha.copy(0, 0, 256, 256));
+    JpegSchreiben(FotoBild(gw, gh, 2), ordner.Pfad("gross.jpg"), {90, false, JpegOptionen::Farbraum::Farbe});
+}
+
+struct Fall {
+    std::string name, datei;
+    int breite, hoehe;
+    std::vector<std::string> zusatz;
+};
+
+}  // namespace
+
+int main() {
+    BenchOrdner ordner;
+    const int w = 4000, h = 3000;
+    // 24 megapixels: above what the palette-coded variants take, so "plain 16 Bit".
+    const int gw = 6000, gh = 4000;
+    const pid_t kind = fork();
+    if (kind == 0) {
+        BilderAnlegen(ordner, w, h, gw, gh);
+        _exit(0);
+    }
+    int status = 0;
+    if (kind < 0 || waitpid(kind, &status, 0) != kind || status != 0) {
+        std::printf("making the pictures failed\n");
+        return 1;
+    }
+    const std::string jpg = ordner.Pfad("jpeg.jpg");
+
+    const std::string faro = FARO_PROGRAMM, aus = ordner.Pfad("aus.c");
+    const std::vector<Fall> faelle = {
+        {"JPEG", "jpeg.jpg", w, h, {}},
+        {"JPEG progressive", "progressiv.jpg", w, h, {}},
+        {"BMP 24-bit", "bmp24.bmp", w, h, {}},
+        {"BMP 16-bit", "bmp16.bmp", w, h, {}},
+        {"BMP 8-bit", "bmp8.bmp", w, h, {}},
+        {"BMP RLE8", "rle8.bmp", w, h, {}},
+        {"PNG", "png.png", w, h, {}},
+        {"PNG with alpha", "alpha.png", w, h, {}},
+        {"icon 256x256", "ikone.ico", 256, 256, {}},
+        {"JPEG 6000x4000, plain16", "gross.jpg", gw, gh, {"--format", "plain16"}},
+    };
+    std::printf(
+        "faro convert, peak resident memory over the picture's 24-bit size (goal: at most 2.00 + 32 MiB)\n");
+    bool alle = true;
+    double jpegSpitze = -1;
+    std::map<std::string, double> spitzen;
+    for (const Fall& f : faelle) {
+        std::vector<std::string> args = {faro, "convert", ordner.Pfad(f.datei), "-o", aus};
+        args.insert(args.end(), f.zusatz.begin(), f.zusatz.end());
+        const double spitze = Spitze(args);
+        const double roh = double(f.breite) * f.hoehe * 3;
+        if (spitze < 0) {
+            std::printf("  %-26s failed\n", f.name.c_str());
+            alle = false;
+            continue;
+        }
+        if (f.datei == "jpeg.jpg") jpegSpitze = spitze;
+        if (f.zusatz.empty()) spitzen[f.datei] = spitze;
+        const bool erreicht = spitze <= 2 * roh + 32 * kMiB;
+        alle = alle && erreicht;
+        std::printf("  %-26s %7.1f MiB = %.2f x %6.1f MiB; budget %6.1f MiB (%s)\n", f.name.c_str(),
+                    spitze / kMiB, spitze / roh, roh / kMiB, (2 * roh + 32 * kMiB) / kMiB,
+                    erreicht ? "met" : "missed");
+    }
+    const double djpeg = Spitze({"djpeg", "-bmp", "-outfile", "/dev/null", jpg});
+    if (djpeg > 0 && jpegSpitze > 0)
+        std::printf("  peer: djpeg -bmp of the same JPEG %.1f MiB; faro convert / djpeg = %.2f\n",
+                    djpeg / kMiB, jpegSpitze / djpeg);
+
+    // The nine 12-megapixel and icon pictures in one call, into a folder.
+    std::vector<std::string> stapel = {faro, "convert"};
+    for (const char* datei : {"jpeg.jpg", "progressiv.jpg", "bmp24.bmp", "bmp16.bmp", "bmp8.bmp", "rle8.bmp",
+                              "png.png", "alpha.png", "ikone.ico"})
+        stapel.push_back(ordner.Pfad(datei));
+    stapel.insert(stapel.end(), {"-o", ordner.Pfad("")});
+    double einzeln = 0;  // the largest single peak among the batch's pictures
+    for (const auto& [datei, spitze] : spitzen) einzeln = std::max(einzeln, spitze);
+    const double batch = Spitze(stapel);
+    if (batch < 0 || einzeln <= 0) {
+        std::printf("  batch failed\n");
+        return 1;
+    }
+    const bool flach = batch <= 1.10 * einzeln;
+    std::printf(
+        "  batch of 9 pictures        %7.1f MiB = %.2f x the largest single peak %.1f MiB (goal 1.10: %s)\n",
+        batch / kMiB, batch / einzeln, einzeln / kMiB, flach ? "met" : "missed");
+    std::printf("targets: %s\n", alle && flach ? "met" : "missed");
+    return 0;
+}
