@@ -5,13 +5,11 @@
 #include <cstring>
 #include <utility>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "Ansi.h"
 #include "Convert.h"
 #include "SichereDatei.h"
+#include "Vektorbefehle.h"
 
 namespace {
 
@@ -117,7 +115,7 @@ const char* ZuGross(const Bitmap& bmp) {
 // Bit i set: position q + i starts a new run, its index differs from the one before (q >= 1).
 inline std::uint64_t LaufAnfaenge(const std::uint8_t* ix, std::size_t q) {
     std::uint64_t maske = 0;
-#if defined(__SSE2__)
+#if FARO_SSE2
     for (int i = 0; i < 64; i += 16) {
         const __m128i jetzt = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ix + q + i));
         const __m128i vorher = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ix + q + i - 1));

@@ -5,11 +5,9 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "Teildurchgang.h"
+#include "Vektorbefehle.h"
 
 namespace {
 inline void FarbeSetzen(std::uint8_t* p, TColor c) {
@@ -165,7 +163,7 @@ Dekoder::CodeSumme Dekoder::CodesZaehlen(std::uint64_t von, std::uint64_t bis) {
         }
     std::uint32_t alle = 0;
     std::uint64_t pixel = 0;
-#if defined(__SSE2__)
+#if FARO_SSE2
     if (b == 8 && maske == 0xFF) {
         // Whole-byte codes, 16 at a time: a code gives one pixel and, beyond K, c - K more.
         const __m128i k = _mm_set1_epi8(char(p.k)), null = _mm_setzero_si128();

@@ -5,11 +5,9 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "Teildurchgang.h"
+#include "Vektorbefehle.h"
 
 namespace {
 
@@ -20,7 +18,7 @@ constexpr bool kZweiWorte = std::endian::native == std::endian::little && sizeof
                             offsetof(PixEintrag, Y) == 8 && offsetof(PixEintrag, PalIndex) == 12 &&
                             offsetof(PixEintrag, Art) == 13;
 
-#if defined(__SSE2__)
+#if FARO_SSE2
 // The list is larger than the caches and read back only line by line as it is shown:
 // streaming stores skip fetching every cache line before overwriting it.
 inline void Schreiben(PixEintrag* e, __m128i v) {
@@ -33,7 +31,7 @@ inline void Setzen(PixEintrag* e, std::uint16_t farbe, std::uint32_t x, std::uin
     if constexpr (kZweiWorte) {
         const std::uint64_t lo = farbe | std::uint64_t(x) << 32,
                             hi = y | std::uint64_t(index) << 32 | std::uint64_t(art) << 40;
-#if defined(__SSE2__)
+#if FARO_SSE2
         Schreiben(e, _mm_set_epi64x(std::int64_t(hi), std::int64_t(lo)));
 #else
         const std::uint64_t w[2] = {lo, hi};
@@ -62,7 +60,7 @@ struct IndexPuffer {
     static constexpr int kReserve = 0;
     static constexpr int kKurz = 16;
     void FreiKurz(std::uint8_t i, int m) {
-#if defined(__SSE2__)
+#if FARO_SSE2
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), Muster(i));
         p += m;
 #else
@@ -70,7 +68,7 @@ struct IndexPuffer {
 #endif
     }
     void Frei(std::uint8_t i, int m) {
-#if defined(__SSE2__)
+#if FARO_SSE2
         if (m > 16) [[unlikely]]
             for (int j = 16; j < m; j += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + j), Muster(i));
 #endif
@@ -80,13 +78,13 @@ struct IndexPuffer {
         *p++ = i;
     }
     void Viele(std::uint8_t i, int m) {
-#if defined(__SSE2__)
+#if FARO_SSE2
         if (m <= 16) return FreiKurz(i, m);
 #endif
         if (m > 0) std::memset(p, i, std::size_t(m));
         p += m;
     }
-#if defined(__SSE2__)
+#if FARO_SSE2
     static __m128i Muster(std::uint8_t i) {
         return _mm_load_si128(reinterpret_cast<const __m128i*>(kIndexMuster.m[i]));
     }
@@ -98,7 +96,7 @@ struct IndexPuffer {
 struct Eintraeger {
     std::uint16_t farbe[256];  // per palette index: the colour word
     std::uint8_t art[256];     // per palette index: 3 for the hollow colour, else 1
-#if defined(__SSE2__)
+#if FARO_SSE2
     __m128i muster[256];  // per palette index: its entry at X = 0, Y = 0
 #endif
 
@@ -106,7 +104,7 @@ struct Eintraeger {
         for (int j = 0; j < 256; ++j) {
             farbe[j] = ColorToColorWord(daten.FarbTabelle[std::size_t(j)]);
             art[j] = daten.hollow != 0 && farbe[j] == daten.hollow ? 3 : 1;
-#if defined(__SSE2__)
+#if FARO_SSE2
             muster[j] = _mm_set_epi64x(std::int64_t(std::uint64_t(j) << 32 | std::uint64_t(art[j]) << 40),
                                        std::int64_t(farbe[j]));
 #endif
@@ -114,7 +112,7 @@ struct Eintraeger {
     }
 
     void Eintragen(PixEintrag* e, const std::uint8_t* index, int m, std::uint32_t x, std::uint32_t y) const {
-#if defined(__SSE2__)
+#if FARO_SSE2
         if constexpr (kZweiWorte) {
             // X is the high half of the first word, Y the low half of the second.
             __m128i stelle = _mm_set_epi64x(std::int64_t(y), std::int64_t(std::uint64_t(x) << 32));
@@ -170,7 +168,7 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
         const auto eintraeger = std::make_unique<Eintraeger>(daten);
         const auto abschnitt = [&](Dekoder& d, std::int64_t von, std::int64_t m) {
             AbschnittEintragen(d, *eintraeger, e, daten.dX, std::int32_t(von), std::int32_t(m));
-#if defined(__SSE2__)
+#if FARO_SSE2
             _mm_sfence();  // the streamed entries are seen by the thread that joins this one
 #endif
         };
@@ -191,13 +189,13 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
                 for (std::int32_t j = gespeichert; j < l; ++j)
                     Setzen(e + i + j, 0, std::uint32_t(x + j), y, 0, 0);
             });
-#if defined(__SSE2__)
+#if FARO_SSE2
             _mm_sfence();  // as above
 #endif
         };
         if (n < kTeildurchgangAb || !NebeneinanderSchreiben(n, stueck)) stueck(0, n);
     }
-#if defined(__SSE2__)
+#if FARO_SSE2
     _mm_sfence();  // the streamed entries are seen before anything that follows
 #endif
     // What an earlier, longer list wrote beyond this one reads as zero again.

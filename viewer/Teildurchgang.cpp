@@ -6,12 +6,11 @@
 #include <exception>
 #include <memory>
 #include <thread>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__linux__)
 #include <sched.h>
 #endif
+
+#include "Vektorbefehle.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ struct Teile {
         for (int w = 0; w < geduld; ++w) {
             if (stand[std::size_t(i)].load(std::memory_order_acquire) == kBekannt)
                 return davor[std::size_t(i)];
-#if defined(__SSE2__)
+#if FARO_SSE2
             _mm_pause();
 #endif
         }

@@ -4,10 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define FARO_SSSE3 1
-#endif
+#include "Vektorbefehle.h"
 
 namespace {
 // The value of two hexadecimal digits, indexed by the two characters as a little-endian
@@ -37,7 +34,7 @@ inline std::uint16_t Zeichenpaar(const std::uint8_t* p) {
     return v;
 }
 
-#if FARO_SSSE3
+#if FARO_X86_LAUFZEITWAHL
 __attribute__((target("ssse3"))) std::size_t LinienLesen(const ZeilenMuster::Plan& plan, std::size_t laenge,
                                                          int worte, const char* p, const char* ende,
                                                          std::size_t maxZeilen, std::uint16_t* ziel,
@@ -254,7 +251,7 @@ bool ZeilenMuster::Lernen(const char* text, std::size_t n) {
 
 std::size_t ZeilenMuster::Lesen(const char* p, const char* ende, std::size_t maxZeilen, std::uint16_t* ziel,
                                 const std::uint16_t* zielEnde) const {
-#if FARO_SSSE3
+#if FARO_X86_LAUFZEITWAHL
     if (worte_ > 0 && satz_ == Befehlssatz::Beste && Avx2())
         return LinienLesenAvx2(plan_, laenge_, worte_, p, ende, maxZeilen, ziel, zielEnde);
     if (worte_ > 0 && Ssse3()) return LinienLesen(plan_, laenge_, worte_, p, ende, maxZeilen, ziel, zielEnde);
