@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BildDekodieren.h"
 #include "BitmapBild.h"
 #include "BmpSpeichern.h"
 #include "Dekoder.h"

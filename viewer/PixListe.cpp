@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "DekoderSchleifen.h"
 #include "Teildurchgang.h"
 #include "Vektorbefehle.h"
 
@@ -59,7 +60,7 @@ struct IndexPuffer {
     // The spare 16 bytes take what a 16-byte store writes beyond the last run.
     static constexpr int kReserve = 0;
     static constexpr int kKurz = 16;
-    void FreiKurz(std::uint8_t i, int m) {
+    void KurzerLaufMitReserve(std::uint8_t i, int m) {
 #if FARO_SSE2
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), Muster(i));
         p += m;
@@ -67,19 +68,19 @@ struct IndexPuffer {
         Viele(i, m);
 #endif
     }
-    void Frei(std::uint8_t i, int m) {
+    void LaufMitReserve(std::uint8_t i, int m) {
 #if FARO_SSE2
         if (m > 16) [[unlikely]]
             for (int j = 16; j < m; j += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + j), Muster(i));
 #endif
-        FreiKurz(i, m);
+        KurzerLaufMitReserve(i, m);
     }
     void Eins(std::uint8_t i) {
         *p++ = i;
     }
     void Viele(std::uint8_t i, int m) {
 #if FARO_SSE2
-        if (m <= 16) return FreiKurz(i, m);
+        if (m <= 16) return KurzerLaufMitReserve(i, m);
 #endif
         if (m > 0) std::memset(p, i, std::size_t(m));
         p += m;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "AppShell.h"
+#include "BildDekodieren.h"
 #include "QuelleLeser.h"
 #include "TImage.h"
 

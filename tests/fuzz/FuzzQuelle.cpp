@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "BildDekodieren.h"
 #include "Dekoder.h"
 #include "PixListe.h"
 #include "QuelleLeser.h"

@@ -1,3 +1,4 @@
+#include "BildDekodieren.h"
 #include "Dekoder.h"
 
 #include <gmock/gmock.h>
@@ -131,7 +132,7 @@ TEST(Dekoder, WholePassesMatchPixelByPixel) {
             std::vector<std::uint8_t> bgr(3 * std::size_t(n)), index(static_cast<std::size_t>(n));
             const bool farben = stueck % 2 == 0;
             if (farben)
-                schnell.FarbenSchreiben(bgr.data(), n);
+                FarbenSchreiben(schnell, bgr.data(), n);
             else
                 schnell.IndizesSchreiben(index.data(), n);
             for (int i = 0; i < n; ++i) {

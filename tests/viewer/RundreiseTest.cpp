@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "BildDekodieren.h"
 #include "CQuellSchreiber.h"
 #include "Dekoder.h"
 #include "PixListe.h"
