@@ -33,16 +33,14 @@ std::string Hex4(unsigned v) {
 
 struct Gelesen {
     std::unique_ptr<BildDaten> Daten = std::make_unique<BildDaten>();
-    std::string Meldung;
-    bool Beschwerde = false;  // the reader complained instead of giving its summary
+    LeseErgebnis Ergebnis;
 };
 
 Gelesen QuelleOeffnen(const std::string& pfad) {
     if (IstOrdner(pfad))
         throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: das ist ein Ordner");
     Gelesen g;
-    g.Meldung = QuelleLesen(pfad, *g.Daten);
-    g.Beschwerde = g.Meldung.rfind("gelesene Zeilen: ", 0) != 0;
+    g.Ergebnis = QuelleLesen(pfad, *g.Daten);
     return g;
 }
 
@@ -79,8 +77,8 @@ void BildDateiSchreiben(const Bitmap& bmp, const std::string& pfad) {
 }
 
 int BeschwerdeMelden(const std::string& pfad, const Gelesen& g) {
-    if (!g.Beschwerde) return 0;
-    FehlerMelden(pfad + ": " + g.Meldung);
+    if (!g.Ergebnis.Beschwerde()) return 0;
+    FehlerMelden(pfad + ": " + g.Ergebnis.Text);
     return 1;
 }
 
@@ -102,8 +100,8 @@ int DecodeAusfuehren(const Aufruf& a) {
     const std::string& quelle = a.Eingaben.front();
     const Gelesen g = QuelleOeffnen(quelle);
     // A complaint leaves nothing written: a build step must not keep an output of a bad source.
-    if (g.Beschwerde) return BeschwerdeMelden(quelle, g);
-    StatusMelden(g.Meldung);
+    if (g.Ergebnis.Beschwerde()) return BeschwerdeMelden(quelle, g);
+    StatusMelden(g.Ergebnis.Text);
     Dekoder dekoder(*g.Daten);
     Bitmap bild;
     BildDekodieren(*g.Daten, dekoder, bild);
@@ -135,7 +133,7 @@ int InfoAusfuehren(const Aufruf& a) {
         t += "  " + std::to_string(i) + ": " + Hex4(ColorToColorWord(c)) + " R: " + std::to_string(c & 0xFF) +
              " G: " + std::to_string(c >> 8 & 0xFF) + " B: " + std::to_string(c >> 16 & 0xFF) + "\n";
     }
-    t += "Meldung: " + g.Meldung + "\n";
+    t += "Meldung: " + g.Ergebnis.Text + "\n";
     Ausgeben(t);
     return BeschwerdeMelden(quelle, g);
 }
@@ -143,7 +141,7 @@ int InfoAusfuehren(const Aufruf& a) {
 int PixelsAusfuehren(const Aufruf& a) {
     const std::string& quelle = a.Eingaben.front();
     const Gelesen g = QuelleOeffnen(quelle);
-    if (!g.Beschwerde) StatusMelden(g.Meldung);
+    if (!g.Ergebnis.Beschwerde()) StatusMelden(g.Ergebnis.Text);
     Dekoder dekoder(*g.Daten);
     auto liste = std::make_unique<PixListe>();
     liste->PixListAufbauen(*g.Daten, dekoder);

@@ -92,14 +92,16 @@ struct DateiBindung {
     ~DateiBindung() { ziel = nullptr; }
 };
 
-SpeicherErgebnis Abgelehnt(const char* warum) {
+SpeicherErgebnis Ablehnen(SpeicherGrund grund, const char* text) {
     SpeicherErgebnis e;
-    e.StatusText = warum;
+    e.Grund = grund;
+    e.StatusText = text;
     return e;
 }
 
-SpeicherErgebnis Gesamt(int byteSumme) {
+SpeicherErgebnis GeschriebenMelden(int byteSumme) {
     SpeicherErgebnis e;
+    e.Grund = SpeicherGrund::Geschrieben;
     e.Geschrieben = true;
     e.ByteSumme = byteSumme;
     e.StatusText = "gesamt: " + std::to_string(byteSumme) + " Bytes";
@@ -170,7 +172,7 @@ void CQuellSchreiber::KopfSchreiben(int n, const Bitmap& ZielBmp, std::uint16_t 
 
 SpeicherErgebnis CQuellSchreiber::C16BitSpeichern(const std::string& pfad, const Bitmap& ZielBmp,
                                                   std::uint16_t hollowWort, const std::string& cName) {
-    if (const char* warum = ZuGross(ZielBmp)) return Abgelehnt(warum);
+    if (const char* text = ZuGross(ZielBmp)) return Ablehnen(SpeicherGrund::ZuGross, text);
     SichereDatei datei(pfad);
     DateiBindung bindung(AusDatei, datei);
     KopfSchreiben(0, ZielBmp, hollowWort, cName);
@@ -180,7 +182,7 @@ SpeicherErgebnis CQuellSchreiber::C16BitSpeichern(const std::string& pfad, const
     TextSchreiben("/* Gesamte Laenge: " + std::to_string(ByteSumme + 1) + " Bytes */\r\n");
     PufferLeeren();
     datei.Abschliessen();
-    return Gesamt(ByteSumme);
+    return GeschriebenMelden(ByteSumme);
 }
 
 void CQuellSchreiber::PixelWorteSchreiben(const Bitmap& ZielBmp) {
@@ -217,11 +219,11 @@ void CQuellSchreiber::PixelWorteSchreiben(const Bitmap& ZielBmp) {
 SpeicherErgebnis CQuellSchreiber::CPaletteSpeichern(const std::string& pfad, const Bitmap& ZielBmp,
                                                     const std::uint8_t* palette, int K, bool runs,
                                                     std::uint16_t hollowWort, const std::string& cName) {
-    if (K < 3) return {};
-    if (K > 255) return Abgelehnt("zu viele Farben: höchstens 255");
-    if (const char* warum = ZuGross(ZielBmp)) return Abgelehnt(warum);
+    if (K < 3) return Ablehnen(SpeicherGrund::ZuWenigFarben, "");
+    if (K > 255) return Ablehnen(SpeicherGrund::ZuVieleFarben, "zu viele Farben: höchstens 255");
+    if (const char* text = ZuGross(ZielBmp)) return Ablehnen(SpeicherGrund::ZuGross, text);
     const std::int64_t P = std::int64_t(ZielBmp.Width()) * ZielBmp.Height();
-    if (P > kMaxPalettenPixel) return Abgelehnt("zu viele Pixel für Palette");
+    if (P > kMaxPalettenPixel) return Ablehnen(SpeicherGrund::ZuVielePixel, "zu viele Pixel für Palette");
 
     int i = 1;
     while ((1 << i) <= K) ++i;
@@ -258,7 +260,7 @@ SpeicherErgebnis CQuellSchreiber::CPaletteSpeichern(const std::string& pfad, con
     TextSchreiben("/* Gesamte Laenge: " + std::to_string(ByteSumme + 1) + " Bytes */\r\n");
     PufferLeeren();
     datei.Abschliessen();
-    return Gesamt(ByteSumme);
+    return GeschriebenMelden(ByteSumme);
 }
 
 void CQuellSchreiber::IndizesBestimmen(const Bitmap& ZielBmp, const TColor* T) {

@@ -51,11 +51,12 @@ class Leser {
   public:
     explicit Leser(ZeilenQuelle& quelle) : q_(quelle) {}
 
-    std::string Lesen(BildDaten& d) {
+    LeseErgebnis Lesen(BildDaten& d) {
         if (!ArrayFinden()) {
             LeeresBild(d);
-            return klammerIrgendwo_ ? "kein Array gefunden: keine \"{\" nach \"[] =\" in der Datei"
-                                    : "kein Array gefunden: keine \"{\" in der Datei";
+            return {LeseArt::KeinArray, klammerIrgendwo_
+                                            ? "kein Array gefunden: keine \"{\" nach \"[] =\" in der Datei"
+                                            : "kein Array gefunden: keine \"{\" in der Datei"};
         }
         // A "{" that ends its line: the header starts on the next line.
         if (z_.RestLeer()) InhaltsZeileHolen();
@@ -74,6 +75,7 @@ class Leser {
         d.FarbTabelle.fill(0);
 
         std::string notiz;
+        LeseArt art = LeseArt::Gelesen;
         auto notieren = [&notiz](const std::string& s) { notiz += (notiz.empty() ? "" : "; ") + s; };
         if (d.FormatID != 0) {
             if (d.CodeBits > 8)
@@ -82,7 +84,10 @@ class Leser {
             InhaltsZeileHolen();
             const std::uint16_t laenge = z_.ZahlHolen();
             d.Palettenlaenge = std::min<std::uint16_t>(laenge, 256);
-            if (laenge > 256) notieren("Palettenlaenge " + std::to_string(laenge) + " auf 256 gekürzt");
+            if (laenge > 256) {
+                art = LeseArt::ZuVielePalettenEintraege;
+                notieren("Palettenlaenge " + std::to_string(laenge) + " auf 256 gekürzt");
+            }
             // All palette lines are passed, only the first 256 kept.
             for (int i = 0; i < laenge; ++i) {
                 InhaltsZeileHolen();
@@ -91,13 +96,14 @@ class Leser {
             }
             InhaltsZeileHolen();
             if (z_.Sicht().find("Palettenende") == std::string_view::npos)
-                return "es fehlt Palettenende: " + ZeileBeschreiben();
+                return {LeseArt::KeinPalettenende, "es fehlt Palettenende: " + ZeileBeschreiben()};
         }
 
         const bool endeOhneKlammer = DatenLesen(d);
         if (d.FormatID == 0) d.FarbAnzahl = d.Palettenlaenge;
         if (!z_.KlammerGesehen) {
-            if (endeOhneKlammer) return "es fehlt die Endeklammer: " + ZeileBeschreiben();
+            if (endeOhneKlammer)
+                return {LeseArt::KeineEndeklammer, "es fehlt die Endeklammer: " + ZeileBeschreiben()};
             if (2 * d.PixelZahl() > kWortGrenze)
                 notieren("Bild zu groß: nur die ersten " + std::to_string(d.WorteGelesen) +
                          " Wörter gelesen");
@@ -105,7 +111,7 @@ class Leser {
         std::string text = "gelesene Zeilen: " + std::to_string(zeilen_) +
                            " Palette: " + std::to_string(d.Palettenlaenge) + " Einträge";
         if (!notiz.empty()) text += " (" + notiz + ")";
-        return text;
+        return {art, text};
     }
 
   private:
@@ -243,14 +249,14 @@ class Leser {
 
 }  // namespace
 
-std::string QuelleLesen(const std::string& pfad, BildDaten& daten) {
+LeseErgebnis QuelleLesen(const std::string& pfad, BildDaten& daten) {
     ZeilenQuelle quelle(pfad);
-    std::string text = Leser(quelle).Lesen(daten);
+    LeseErgebnis ergebnis = Leser(quelle).Lesen(daten);
     quelle.Schliessen();
-    return text;
+    return ergebnis;
 }
 
-std::string QuelleAusSpeicherLesen(std::string_view inhalt, BildDaten& daten) {
+LeseErgebnis QuelleAusSpeicherLesen(std::string_view inhalt, BildDaten& daten) {
     ZeilenQuelle quelle(inhalt);
     return Leser(quelle).Lesen(daten);
 }

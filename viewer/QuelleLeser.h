@@ -10,9 +10,26 @@
 #include "LeseZeile.h"     // the current line, exposed for tests of the number parser
 #include "SichereDatei.h"  // DateiFehler
 
-// Reads the file at `pfad` into `daten` and returns the text for the message panel
-// (UTF-8). A file that cannot be opened, read or closed throws DateiFehler with the
-// system's message; when the open fails, `daten` stays as it was.
-std::string QuelleLesen(const std::string& pfad, BildDaten& daten);
+// How a reading ended. Callers decide by this, never by the text.
+enum class LeseArt {
+    Gelesen,                   // the data words were read: the summary "gelesene Zeilen: ..."
+    KeinArray,                 // no "{" of an array declaration in the file
+    KeinPalettenende,          // the line after the palette lacks "Palettenende"; no data words read
+    KeineEndeklammer,          // the file ended before the data words' closing brace
+    ZuVielePalettenEintraege,  // read, with the palette cut to 256 entries
+};
+
+struct LeseErgebnis {
+    LeseArt Art = LeseArt::Gelesen;
+    std::string Text;  // for the message panel (UTF-8)
+
+    // The reader complained instead of giving its summary.
+    bool Beschwerde() const { return Art != LeseArt::Gelesen && Art != LeseArt::ZuVielePalettenEintraege; }
+};
+
+// Reads the file at `pfad` into `daten`. A file that cannot be opened, read or closed
+// throws DateiFehler with the system's message; when the open fails, `daten` stays as
+// it was.
+LeseErgebnis QuelleLesen(const std::string& pfad, BildDaten& daten);
 // The same reading from bytes already in memory.
-std::string QuelleAusSpeicherLesen(std::string_view inhalt, BildDaten& daten);
+LeseErgebnis QuelleAusSpeicherLesen(std::string_view inhalt, BildDaten& daten);

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t lae
     static auto* bild = new Bitmap;
 
     const std::string text =
-        QuelleAusSpeicherLesen(std::string_view(reinterpret_cast<const char*>(bytes), laenge), *daten);
+        QuelleAusSpeicherLesen(std::string_view(reinterpret_cast<const char*>(bytes), laenge), *daten).Text;
     Pruefen(!text.empty());
     Pruefen(daten->WorteGelesen >= 0 && daten->WorteGelesen <= BildDaten::kWortPufferGroesse);
     Pruefen(daten->Palettenlaenge <= 256);

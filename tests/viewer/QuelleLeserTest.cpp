@@ -48,7 +48,7 @@ TEST(QuelleLesen, CompressedAndPlain8WorkedExamples) {
     for (const auto& f : faelle) {
         auto d = std::make_unique<BildDaten>();
         d->WortPuffer.assign(d->WortPuffer.size(), 0xAAAA);
-        EXPECT_EQ(QuelleLesen(ordner.Schreiben("img.c", f.text), *d),
+        EXPECT_EQ(QuelleLesen(ordner.Schreiben("img.c", f.text), *d).Text,
                   "gelesene Zeilen: 15 Palette: 5 Einträge");
         KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 5);
         EXPECT_EQ(d->CodeBits, 3);
@@ -63,7 +63,7 @@ TEST(QuelleLesen, CompressedAndPlain8WorkedExamples) {
 TEST(QuelleLesen, Plain16WorkedExampleCollectsColours) {
     auto d = std::make_unique<BildDaten>();
     d->FarbTabelle.fill(0x123456);
-    EXPECT_EQ(QuelleAusSpeicherLesen(beispiel::kPlain16, *d), "gelesene Zeilen: 6 Palette: 3 Einträge");
+    EXPECT_EQ(QuelleAusSpeicherLesen(beispiel::kPlain16, *d).Text, "gelesene Zeilen: 6 Palette: 3 Einträge");
     KopfPruefen(*d, 0, 0xF81F, 5, 1, 3);
     EXPECT_EQ(d->FarbAnzahl, 3);
     EXPECT_EQ(d->CodeBits, 0);
@@ -80,7 +80,7 @@ TEST(QuelleLesen, CollectsAtMost255DistinctColoursInFileOrder) {
     for (int i = 0; i < 300; ++i)
         worte.insert(worte.end(), {std::uint16_t(1000 + i), 0, std::uint16_t(1000 + i / 2)});
     auto d = std::make_unique<BildDaten>();
-    EXPECT_EQ(QuelleAusSpeicherLesen(testquelle::Plain16Quelle("v", 0, 900, 1, worte), *d),
+    EXPECT_EQ(QuelleAusSpeicherLesen(testquelle::Plain16Quelle("v", 0, 900, 1, worte), *d).Text,
               "gelesene Zeilen: 118 Palette: 255 Einträge");
     EXPECT_EQ(d->FarbAnzahl, 255);
     for (int i = 0; i < 255; ++i) EXPECT_EQ(d->FarbTabelle[i], ColorWordToColor(std::uint16_t(1000 + i)));
@@ -188,7 +188,8 @@ TEST(QuelleLesen, DataLinesCloseToTheWritersShapeReadAsTheParserReadsThem) {
     const std::string summe =
         QuelleAusSpeicherLesen(testquelle::Kopf("t", 0, 0, 6, 1) +
                                    "0x0001,0x0002,\r\n0x0003,\r0x0004,\r\n0x0005,0x0006,\r\n 0 };\r\n",
-                               *d);
+                               *d)
+            .Text;
     EXPECT_THAT(Worte(*d), ElementsAreArray({1, 2, 3, 4, 5, 6, 0}));
     EXPECT_EQ(summe, "gelesene Zeilen: 9 Palette: 6 Einträge");
 }
@@ -333,7 +334,13 @@ TEST(QuelleLesen, HandEditedAndOddFiles) {
         SCOPED_TRACE(f.was);
         auto d = std::make_unique<BildDaten>();
         QuelleAusSpeicherLesen(beispiel::kCompressed, *d);  // something to replace
-        EXPECT_EQ(QuelleAusSpeicherLesen(f.text, *d), f.status);
+        const LeseErgebnis ergebnis = QuelleAusSpeicherLesen(f.text, *d);
+        EXPECT_EQ(ergebnis.Text, f.status);
+        // The kind goes with the text: callers decide by the kind alone.
+        const LeseArt art = f.status.starts_with("gelesene Zeilen: ")          ? LeseArt::Gelesen
+                            : f.status.starts_with("es fehlt die Endeklammer") ? LeseArt::KeineEndeklammer
+                                                                               : LeseArt::KeinArray;
+        EXPECT_EQ(ergebnis.Art, art);
         EXPECT_EQ(d->FormatID, f.kopf[0]);
         EXPECT_EQ(d->dX, f.kopf[1]);
         EXPECT_EQ(d->dY, f.kopf[2]);
@@ -355,7 +362,7 @@ TEST(QuelleLesen, LongCNameWithBraceStillReads) {
     // Line 1 is longer than 255 characters: its end, with "[] =", is cut off.
     const std::string name = "{" + std::string(254, 'n');
     auto d = std::make_unique<BildDaten>();
-    EXPECT_EQ(QuelleAusSpeicherLesen(Ersetzen(beispiel::kCompressed, "img", name), *d),
+    EXPECT_EQ(QuelleAusSpeicherLesen(Ersetzen(beispiel::kCompressed, "img", name), *d).Text,
               "gelesene Zeilen: 15 Palette: 5 Einträge");
     KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 5);
     EXPECT_EQ(d->WortPuffer[0], 0x1238);
@@ -365,7 +372,9 @@ TEST(QuelleLesen, MissingPaletteEndKeepsTheWordsReadBefore) {
     auto d = std::make_unique<BildDaten>();
     QuelleAusSpeicherLesen(beispiel::kPlain16, *d);
     const std::string text = Ersetzen(beispiel::kCompressed, "  5,  /* Palettenlaenge */", "  6,");
-    EXPECT_EQ(QuelleAusSpeicherLesen(text, *d), "es fehlt Palettenende: Zeile 14 lautet :  0x1238, 0x0001};");
+    const LeseErgebnis ergebnis = QuelleAusSpeicherLesen(text, *d);
+    EXPECT_EQ(ergebnis.Art, LeseArt::KeinPalettenende);
+    EXPECT_EQ(ergebnis.Text, "es fehlt Palettenende: Zeile 14 lautet :  0x1238, 0x0001};");
     KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 6);
     EXPECT_EQ(d->FarbAnzahl, 5);
     EXPECT_EQ(d->FarbTabelle[4], ColorWordToColor(0x0841));
@@ -377,7 +386,7 @@ TEST(QuelleLesen, LinesKeep255CharactersWithoutCR) {
     const std::string zeile = "/* Farb\r\xE4nde " + std::string(300, 'x') + " */";
     auto d = std::make_unique<BildDaten>();
     const std::string status =
-        QuelleAusSpeicherLesen(Ersetzen(beispiel::kCompressed, "/* Palettenende */", zeile), *d);
+        QuelleAusSpeicherLesen(Ersetzen(beispiel::kCompressed, "/* Palettenende */", zeile), *d).Text;
     // CR dropped; 255 characters kept, the "ä" (one byte in the file) shown as UTF-8.
     EXPECT_EQ(status, "es fehlt Palettenende: Zeile 13 lautet :/* Farb\xC3\xA4nde " + std::string(243, 'x'));
 }
@@ -391,7 +400,9 @@ TEST(QuelleLesen, PaletteLongerThan256IsCut) {
         "/* Palettenende */\r\n  0x0201, 0x0403, 0x0000};\r\n /* ende */ \r\n/* Gesamte Laenge: 1 Bytes "
         "*/\r\n";
     auto d = std::make_unique<BildDaten>();
-    EXPECT_EQ(QuelleAusSpeicherLesen(text, *d),
+    const LeseErgebnis ergebnis = QuelleAusSpeicherLesen(text, *d);
+    EXPECT_EQ(ergebnis.Art, LeseArt::ZuVielePalettenEintraege);
+    EXPECT_EQ(ergebnis.Text,
               "gelesene Zeilen: 310 Palette: 256 Einträge (Palettenlaenge 300 auf 256 gekürzt)");
     EXPECT_EQ(d->Palettenlaenge, 256);
     EXPECT_EQ(d->FarbTabelle[0], ColorWordToColor(1));
@@ -405,7 +416,7 @@ TEST(QuelleLesen, PicturesBeyondTheWordBuffer) {
     std::vector<std::uint16_t> worte(1100000);
     for (std::size_t i = 0; i < worte.size(); ++i) worte[i] = std::uint16_t(i * 7);
     const std::string status =
-        QuelleAusSpeicherLesen(testquelle::Plain16Quelle("g", 0, 1100, 1000, worte), *d);
+        QuelleAusSpeicherLesen(testquelle::Plain16Quelle("g", 0, 1100, 1000, worte), *d).Text;
     EXPECT_THAT(status, ::testing::StartsWith("gelesene Zeilen: "));
     EXPECT_THAT(status, ::testing::EndsWith("(Bild zu groß: nur die ersten 1048577 Wörter gelesen)"));
     EXPECT_EQ(d->WorteGelesen, BildDaten::kWortPufferGroesse);
@@ -427,7 +438,7 @@ TEST(QuelleLesen, PicturesBeyondTheWordBuffer) {
                 bild.SetPixel(x, y, TripleToColor(&palette[std::size_t(4 * ((x * 7 + y) % farben))]));
         const std::string pfad = ordner.Pfad("gross.c");
         EXPECT_TRUE(schreiber->CPaletteSpeichern(pfad, bild, palette.data(), k, true, 0, "g").Geschrieben);
-        return QuelleLesen(pfad, *d);
+        return QuelleLesen(pfad, *d).Text;
     };
     // One colour in 6-bit codes: the stream of runs fits, nothing to say.
     EXPECT_THAT(schreiben(1, 48), ::testing::EndsWith(" Palette: 48 Einträge"));

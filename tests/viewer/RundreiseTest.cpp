@@ -82,7 +82,7 @@ TEST(Rundreise, EveryVariantAndColourCountKeepsEveryPixel) {
                         : schreiber->CPaletteSpeichern(pfad, ziel, palette.data(), k, variante == kCompressed,
                                                        hollow, "bild");
                 ASSERT_TRUE(e.Geschrieben) << e.StatusText;
-                const std::string status = QuelleLesen(pfad, *v.daten);
+                const std::string status = QuelleLesen(pfad, *v.daten).Text;
                 ASSERT_EQ(status.rfind("gelesene Zeilen: ", 0), 0u) << status;
                 ASSERT_EQ(status.find('('), std::string::npos) << status;
 
