@@ -11,6 +11,7 @@
 #include "BitmapBild.h"
 #include "BmpSpeichern.h"
 #include "Dekoder.h"
+#include "Hex4.h"
 #include "PixListe.h"
 #include "QuelleLeser.h"
 #include "SichereDatei.h"
@@ -23,10 +24,8 @@ void Ausgeben(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-std::string Hex4(unsigned v) {
-    char s[8];
-    std::snprintf(s, sizeof s, "0x%04X", v & 0xFFFF);
-    return s;
+std::string Hex(unsigned v) {
+    return "0x" + Hex4(v);
 }
 
 // ---- reading a C source
@@ -118,11 +117,11 @@ int InfoAusfuehren(const Aufruf& a) {
     const BildDaten& d = *g.Daten;
     const bool plain = d.FormatID == 0;
     std::string t;
-    t += "Format-ID: " + Hex4(d.FormatID) + "\n";
+    t += "Format-ID: " + Hex(d.FormatID) + "\n";
     t += "Variante: " + VarianteText(d) + "\n";
     t += "K: " + std::to_string(d.FarbAnzahl) + (plain ? " (gezählte Farben)" : "") + "\n";
     t += "Code-Breite: " + std::to_string(d.CodeBits) + " Bit\n";
-    t += "hollow: " + Hex4(d.hollow) + "\n";
+    t += "hollow: " + Hex(d.hollow) + "\n";
     t += "dX: " + std::to_string(d.dX) + "\n";
     t += "dY: " + std::to_string(d.dY) + "\n";
     t += "Palettenlaenge: " + std::to_string(d.Palettenlaenge) + "\n";
@@ -130,7 +129,7 @@ int InfoAusfuehren(const Aufruf& a) {
     const int eintraege = std::min<int>(d.Palettenlaenge, int(d.FarbTabelle.size()));
     for (int i = 0; i < eintraege; ++i) {
         const TColor c = d.FarbTabelle[std::size_t(i)];
-        t += "  " + std::to_string(i) + ": " + Hex4(ColorToColorWord(c)) + " R: " + std::to_string(c & 0xFF) +
+        t += "  " + std::to_string(i) + ": " + Hex(ColorToColorWord(c)) + " R: " + std::to_string(c & 0xFF) +
              " G: " + std::to_string(c >> 8 & 0xFF) + " B: " + std::to_string(c >> 16 & 0xFF) + "\n";
     }
     t += "Meldung: " + g.Ergebnis.Text + "\n";

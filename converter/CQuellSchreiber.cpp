@@ -8,32 +8,11 @@
 
 #include "Ansi.h"
 #include "Convert.h"
+#include "Hex4.h"
 #include "SichereDatei.h"
 #include "Vektorbefehle.h"
 
 namespace {
-
-struct HexTabelle {
-    char z[256][2];
-    constexpr HexTabelle() : z{} {
-        constexpr char ziffern[] = "0123456789ABCDEF";
-        for (int i = 0; i < 256; ++i) z[i][0] = ziffern[i >> 4], z[i][1] = ziffern[i & 15];
-    }
-};
-constexpr HexTabelle kHex;
-
-// Four upper-case hex digits of v at p; gives the position after them.
-inline char* Hex4(char* p, unsigned v) {
-    std::memcpy(p, kHex.z[(v >> 8) & 0xFF], 2);
-    std::memcpy(p + 2, kHex.z[v & 0xFF], 2);
-    return p + 4;
-}
-
-std::string Hex4(unsigned v) {
-    char z[4];
-    Hex4(z, v);
-    return std::string(z, 4);
-}
 
 // The first palette entry equal to a colour (all 32 bits), else 0: the result of a linear search over the
 // 256 entries, found by an open-addressing table that keeps the first entry of each colour.
@@ -203,7 +182,7 @@ void CQuellSchreiber::PixelWorteSchreiben(const Bitmap& ZielBmp) {
             const unsigned wort = achtBit ? wortVon[reihe[x]] : ColorToColorWord(ColorToTriple(farben[x]));
             char* q = zeile + spalte * 7;
             q[0] = '0', q[1] = 'x';
-            Hex4(q + 2, wort);
+            Hex4Schreiben(q + 2, wort);
             q[6] = ',';
             if (++spalte == 8) {
                 ByteSchreiben(zeile, sizeof zeile);
@@ -380,7 +359,7 @@ void CQuellSchreiber::ZeileSchreiben(const std::uint8_t* bytes) {
     for (int k = 0; k < 8; ++k) {
         char* q = zeile + 2 + 8 * k;
         q[0] = '0', q[1] = 'x';
-        Hex4(q + 2, unsigned(bytes[2 * k]) | unsigned(bytes[2 * k + 1]) << 8);
+        Hex4Schreiben(q + 2, unsigned(bytes[2 * k]) | unsigned(bytes[2 * k + 1]) << 8);
         q[6] = ',', q[7] = ' ';
     }
     zeile[66] = '\r', zeile[67] = '\n';
@@ -398,7 +377,7 @@ void CQuellSchreiber::CodesAbschliessen() {
         for (int k = 0; k < ZeilenLaenge; k += 2) {
             if (k > 0) *q++ = ',', *q++ = ' ';
             *q++ = '0', *q++ = 'x';
-            q = Hex4(q, unsigned(ZeilenPuffer[k]) | unsigned(ZeilenPuffer[k + 1]) << 8);
+            q = Hex4Schreiben(q, unsigned(ZeilenPuffer[k]) | unsigned(ZeilenPuffer[k + 1]) << 8);
         }
         ByteSchreiben(zeile, std::size_t(q - zeile));
         ZeilenLaenge = 0;

@@ -3,6 +3,7 @@
 // each reading.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,15 @@ struct BildDaten {
     // Word i of the pixel data, 0 beyond what was stored.
     std::uint16_t Wort(std::int64_t i) const {
         return i >= 0 && i < WorteGelesen ? WortPuffer[std::size_t(i)] : std::uint16_t(0);
+    }
+    // The words [i, i + l) of the pixel data: gespeichert(j, w) for word i + j where it was
+    // stored, then null(j) for the rest, which count as 0.
+    template <class Gespeichert, class Null>
+    void WorteAb(std::int64_t i, std::int32_t l, Gespeichert&& gespeichert, Null&& null) const {
+        const auto n = std::int32_t(std::clamp<std::int64_t>(WorteGelesen - i, 0, l));
+        const std::uint16_t* w = WortPuffer.data() + (n > 0 ? i : 0);
+        for (std::int32_t j = 0; j < n; ++j) gespeichert(j, w[j]);
+        for (std::int32_t j = n; j < l; ++j) null(j);
     }
     std::int64_t PixelZahl() const { return std::int64_t(dX) * dY; }
 };

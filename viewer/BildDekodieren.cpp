@@ -120,15 +120,12 @@ void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel) {
             abschnitt(dekoder, 0, n);
         return;
     }
-    const std::uint16_t* worte = daten.WortPuffer.data();
-    const std::int64_t gelesen = daten.WorteGelesen;
     const auto stueck = [&](std::int64_t von, std::int64_t m) {
         InZeilen(von, m, breite, [&](int y, int x, std::int64_t i, int l) {
             std::uint8_t* p = ziel.ScanLine(y) + 3 * x;
-            const std::int64_t gespeichert = std::clamp<std::int64_t>(gelesen - i, 0, l);
-            for (std::int64_t j = 0; j < gespeichert; ++j, p += 3)
-                FarbeSetzen(p, ColorWordToColor(worte[i + j]));
-            for (std::int64_t j = gespeichert; j < l; ++j, p += 3) FarbeSetzen(p, 0);
+            daten.WorteAb(
+                i, l, [&](std::int32_t j, std::uint16_t w) { FarbeSetzen(p + 3 * j, ColorWordToColor(w)); },
+                [&](std::int32_t j) { FarbeSetzen(p + 3 * j, 0); });
         });
     };
     const std::int64_t n = daten.PixelZahl();

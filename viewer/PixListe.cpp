@@ -176,19 +176,18 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
         if (n < kTeildurchgangAb || !InTeilenDekodieren(daten, dekoder, n, abschnitt))
             abschnitt(dekoder, 0, n);
     } else {
-        const std::uint16_t* worte = daten.WortPuffer.data();
         const std::int32_t breite = daten.dX;
         const auto stueck = [&](std::int64_t von, std::int64_t m) {
             InZeilen(von, m, breite, [&](std::int32_t zeile, std::int32_t x, std::int64_t i, std::int32_t l) {
                 const auto y = std::uint32_t(zeile);
-                const auto gespeichert = std::int32_t(std::clamp<std::int64_t>(daten.WorteGelesen - i, 0, l));
-                for (std::int32_t j = 0; j < gespeichert; ++j) {
-                    const std::uint16_t w = worte[i + j];
-                    Setzen(e + i + j, w, std::uint32_t(x + j), y, 0, hollow != 0 && w == hollow ? 2 : 0);
-                }
+                PixEintrag* z = e + i;
                 // Words beyond those stored count as 0, which is never a hollow colour.
-                for (std::int32_t j = gespeichert; j < l; ++j)
-                    Setzen(e + i + j, 0, std::uint32_t(x + j), y, 0, 0);
+                daten.WorteAb(
+                    i, l,
+                    [&](std::int32_t j, std::uint16_t w) {
+                        Setzen(z + j, w, std::uint32_t(x + j), y, 0, hollow != 0 && w == hollow ? 2 : 0);
+                    },
+                    [&](std::int32_t j) { Setzen(z + j, 0, std::uint32_t(x + j), y, 0, 0); });
             });
 #if FARO_SSE2
             _mm_sfence();  // as above
