@@ -145,103 +145,132 @@ class Leser {
 
     // The data words up to the word limit; true when the file ended before it.
     bool DatenLesen(BildDaten& d) {
-        z_.Laenge = z_.Pos = 0;
-        z_.KlammerGesehen = false;
-        const std::int64_t grenze = std::min(2 * d.PixelZahl(), kWortGrenze);
-        std::int32_t gespeichert = 0;
-        const bool plain = d.FormatID == 0;
-        FarbSammler sammler;
-        // The colours of the words stored from `von` to `bis`.
-        const auto gespeicherteSammeln = [&](std::int32_t von, std::int32_t bis) {
-            if (plain) sammler.Sammeln(d.WortPuffer.data() + von, bis - von, d.FarbTabelle.data());
-        };
-        // A whole line's numbers, when they all fit below the word limit.
-        std::uint16_t worte[kMaxZeilenWorte];
-        const auto zeileSpeichern = [&](const char* text, std::int32_t laenge) {
-            const int m = SchreiberZeile(text, laenge, worte);
-            if (m == 0 || 2 * (std::int64_t(gespeichert) + m - 1) > grenze) return false;
-            std::copy(worte, worte + m, d.WortPuffer.begin() + gespeichert);
-            gespeicherteSammeln(gespeichert, gespeichert + m);
-            gespeichert += m;
-            return true;
-        };
+        DatenAnfangen(d);
         bool amEnde = false;
-        while (2 * std::int64_t(gespeichert) <= grenze) {
+        while (!Voll()) {
             if (z_.NeueZeileNoetig()) {
-                // Lines in the writer's shape straight from the read block, without copying each;
-                // the last of them becomes the current line, as if read one by one.
-                std::string_view roh, zuletzt;
-                while (2 * std::int64_t(gespeichert) <= grenze) {
-                    if (const std::size_t n = MusterZeilenLesen(d, gespeichert, grenze)) {
-                        // Lines of the layout of the line before them, many at a time.
-                        const std::string_view block = q_.Block();
-                        const std::size_t l = muster_.Laenge();
-                        const std::int32_t bis = gespeichert + std::int32_t(n) * muster_.Worte();
-                        gespeicherteSammeln(gespeichert, bis);
-                        gespeichert = bis;
-                        zeilen_ += std::int32_t(n);
-                        zuletzt = block.substr((n - 1) * l, l - muster_.EndeLaenge());
-                        q_.Vor(n * l);
-                        continue;
-                    }
-                    if (!q_.RoheZeile(roh) || !zeileSpeichern(roh.data(), std::int32_t(roh.size()))) break;
-                    zuletzt = roh;
-                    q_.Weiter();
-                    ++zeilen_;
-                    muster_.Lernen(roh.data(), std::size_t(q_.Block().data() - roh.data()));
-                }
-                if (!zuletzt.empty()) {
-                    z_.Setzen(zuletzt);
-                    z_.Pos = z_.Laenge;
-                    continue;
-                }
-                if (q_.Eof()) {
-                    amEnde = true;
-                    break;
-                }
-                InhaltsZeileHolen();
-                if (z_.RestLeer()) {
+                if (BlockZeilenLesen()) continue;
+                if (!InhaltsZeileFuerDaten()) {
                     amEnde = true;
                     break;
                 }
             }
-            if (z_.Pos == 0 && zeileSpeichern(z_.Text, z_.Laenge)) {
-                // A line not yet touched, in the writer's shape: all its numbers at once.
+            // A line not yet touched, in the writer's shape: all its numbers at once.
+            if (z_.Pos == 0 && ZeileSpeichern(z_.Text, z_.Laenge)) {
                 z_.Pos = z_.Laenge;
                 continue;
             }
-            const std::int32_t vorher = z_.Pos;
-            const std::uint16_t w = lesezeile::ZahlAusZeile(z_);
-            d.WortPuffer[std::size_t(gespeichert++)] = w;
-            if (z_.Pos == vorher && !z_.NeueZeileNoetig()) {
-                // The parser stands on a character it cannot pass: every further word up to the
-                // limit is 0 (the writer's palette-coded files end this way, at " /* ende */ ").
-                const auto bis = std::int32_t(grenze / 2 + 1);
-                std::fill(d.WortPuffer.begin() + gespeichert, d.WortPuffer.begin() + bis, std::uint16_t(0));
-                gespeichert = bis;
-                break;
-            }
-            gespeicherteSammeln(gespeichert - 1, gespeichert);
+            if (!WortLesen()) break;
         }
-        d.WorteGelesen = gespeichert;
-        if (plain) d.Palettenlaenge = std::uint16_t(sammler.Zahl());
+        d.WorteGelesen = gespeichert_;
+        if (plain_) d.Palettenlaenge = std::uint16_t(sammler_.Zahl());
         return amEnde;
     }
 
+    void DatenAnfangen(BildDaten& d) {
+        d_ = &d;
+        z_.Laenge = z_.Pos = 0;
+        z_.KlammerGesehen = false;
+        grenze_ = std::min(2 * d.PixelZahl(), kWortGrenze);
+        gespeichert_ = 0;
+        plain_ = d.FormatID == 0;
+    }
+    // The loop stores while twice the words stored are at most the limit, a count of bytes.
+    bool Voll() const { return 2 * std::int64_t(gespeichert_) > grenze_; }
+
+    // The colours of the words stored from `von` to `bis`.
+    void Sammeln(std::int32_t von, std::int32_t bis) {
+        if (plain_) sammler_.Sammeln(d_->WortPuffer.data() + von, bis - von, d_->FarbTabelle.data());
+    }
+
+    // A whole line's numbers, when the line is in the writer's shape and they all fit below
+    // the word limit.
+    bool ZeileSpeichern(const char* text, std::int32_t laenge) {
+        std::uint16_t worte[kMaxZeilenWorte];
+        const int m = SchreiberZeile(text, laenge, worte);
+        if (m == 0 || 2 * (std::int64_t(gespeichert_) + m - 1) > grenze_) return false;
+        std::copy(worte, worte + m, d_->WortPuffer.begin() + gespeichert_);
+        Sammeln(gespeichert_, gespeichert_ + m);
+        gespeichert_ += m;
+        return true;
+    }
+
+    // Lines in the writer's shape straight from the read block, without copying each: many
+    // at a time while they have the layout of the line before them, else one by one. The
+    // last of them becomes the current line, as if read one by one. False when the block
+    // starts with no such line.
+    bool BlockZeilenLesen() {
+        std::string_view roh, zuletzt;
+        while (!Voll()) {
+            if (const std::size_t n = MusterZeilenLesen()) {
+                const std::string_view block = q_.Block();
+                const std::size_t l = muster_.Laenge();
+                const std::int32_t bis = gespeichert_ + std::int32_t(n) * muster_.Worte();
+                Sammeln(gespeichert_, bis);
+                gespeichert_ = bis;
+                zeilen_ += std::int32_t(n);
+                zuletzt = block.substr((n - 1) * l, l - muster_.EndeLaenge());
+                q_.Vor(n * l);
+                continue;
+            }
+            if (!q_.RoheZeile(roh) || !ZeileSpeichern(roh.data(), std::int32_t(roh.size()))) break;
+            zuletzt = roh;
+            q_.Weiter();
+            ++zeilen_;
+            muster_.Lernen(roh.data(), std::size_t(q_.Block().data() - roh.data()));
+        }
+        if (zuletzt.empty()) return false;
+        z_.Setzen(zuletzt);
+        z_.Pos = z_.Laenge;
+        return true;
+    }
+
+    // The next line that holds anything; false at the end of the file or when only blank
+    // lines are left.
+    bool InhaltsZeileFuerDaten() {
+        if (q_.Eof()) return false;
+        InhaltsZeileHolen();
+        return !z_.RestLeer();
+    }
+
+    // One number of the current line. False when the parser stands on a character it cannot
+    // pass: every further word up to the limit is 0 (the writer's palette-coded files end
+    // this way, at " /* ende */ ").
+    bool WortLesen() {
+        const std::int32_t vorher = z_.Pos;
+        const std::uint16_t w = lesezeile::ZahlAusZeile(z_);
+        d_->WortPuffer[std::size_t(gespeichert_++)] = w;
+        if (z_.Pos == vorher && !z_.NeueZeileNoetig()) {
+            const auto bis = std::int32_t(grenze_ / 2 + 1);
+            std::fill(d_->WortPuffer.begin() + gespeichert_, d_->WortPuffer.begin() + bis, std::uint16_t(0));
+            gespeichert_ = bis;
+            return false;
+        }
+        Sammeln(gespeichert_ - 1, gespeichert_);
+        return true;
+    }
+
     // Lines of the learnt layout at the read position that fit below the word limit; their
-    // words are stored from word `gespeichert` on.
-    std::size_t MusterZeilenLesen(BildDaten& d, std::int32_t gespeichert, std::int64_t grenze) {
+    // words are stored from the words stored so far on.
+    std::size_t MusterZeilenLesen() {
         const std::int64_t m = muster_.Worte();
         // Line k (from 0) fits when its last word, gespeichert + k m + m - 1, is at most grenze / 2.
-        const std::int64_t frei = grenze / 2 - gespeichert - (m - 1);
+        const std::int64_t frei = grenze_ / 2 - gespeichert_ - (m - 1);
         if (m == 0 || frei < 0) return 0;
         const std::string_view block = q_.Block();
         return muster_.Lesen(block.data(), block.data() + block.size(), std::size_t(frei / m + 1),
-                             d.WortPuffer.data() + gespeichert, d.WortPuffer.data() + d.WortPuffer.size());
+                             d_->WortPuffer.data() + gespeichert_,
+                             d_->WortPuffer.data() + d_->WortPuffer.size());
     }
 
     ZeilenQuelle& q_;
     ZeilenMuster muster_;
+    // The data words' reading.
+    BildDaten* d_ = nullptr;
+    std::int64_t grenze_ = 0;  // the word limit, in bytes
+    std::int32_t gespeichert_ = 0;
+    bool plain_ = false;
+    FarbSammler sammler_;
     LeseZeile z_;
     std::int32_t zeilen_ = 0;
     bool klammerIrgendwo_ = false;
