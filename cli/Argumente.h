@@ -21,15 +21,15 @@ enum class Befehl { Hilfe, Version, Convert, Decode, Info, Pixels };
 enum class CFormat { Compressed, Plain8, Plain16 };
 
 struct HollowAngabe {
-    enum class Art { Standard, Keine, Punkt, Farbe };
-    Art art = Art::Standard;
+    enum class Sorte { Standard, Keine, Punkt, Farbe };
+    Sorte Art = Sorte::Standard;
     int X = 0, Y = 0;  // Punkt: a pixel of the converted picture
     TColor Farbe = 0;  // Farbe: the colour given as #RRGGBB
 };
 
 struct Aufruf {
-    Befehl befehl = Befehl::Hilfe;
-    std::optional<Befehl> hilfeFuer;  // Hilfe: the subcommand whose help is asked for
+    Befehl Kommando = Befehl::Hilfe;
+    std::optional<Befehl> HilfeFuer;  // Hilfe: the subcommand whose help is asked for
     std::vector<std::string> Eingaben;
     std::optional<std::string> Ausgabe;  // -o / --output
     int Farben = 48;

@@ -82,12 +82,12 @@ Bitmap BildLaden(const std::string& pfad) {
 
 std::uint16_t HollowBestimmen(const HollowAngabe& h, const Bitmap& ZielBmp, const std::uint8_t* palette,
                               const std::string& bild) {
-    switch (h.art) {
-        case HollowAngabe::Art::Keine:
+    switch (h.Art) {
+        case HollowAngabe::Sorte::Keine:
             return HollowWort(1, kStartHollow);
-        case HollowAngabe::Art::Farbe:
+        case HollowAngabe::Sorte::Farbe:
             return ColorToColorWord(h.Farbe);
-        case HollowAngabe::Art::Punkt: {
+        case HollowAngabe::Sorte::Punkt: {
             const HollowWahl wahl = HollowPicken(palette, ZielBmp.Pixel(h.X, h.Y), true);
             if (!wahl.Gesetzt)
                 throw InhaltsFehler(bild + ": der Punkt " + std::to_string(h.X) + "," + std::to_string(h.Y) +

@@ -43,7 +43,7 @@ class FarbIndex {
 };
 
 // The colours of one row as Pixel() gives them, for the formats without the 8-bit fast path.
-void FarbZeile(const Bitmap& bmp, int y, TColor* aus) {
+void FarbZeileLesen(const Bitmap& bmp, int y, TColor* aus) {
     const int w = bmp.Width();
     const std::uint8_t* p = bmp.ScanLine(y);
     switch (bmp.Format()) {
@@ -177,7 +177,7 @@ void CQuellSchreiber::PixelWorteSchreiben(const Bitmap& ZielBmp) {
     int spalte = 0;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* reihe = ZielBmp.ScanLine(y);
-        if (!achtBit) FarbZeile(ZielBmp, y, farben.data());
+        if (!achtBit) FarbZeileLesen(ZielBmp, y, farben.data());
         for (int x = 0; x < w; ++x) {
             const unsigned wort = achtBit ? wortVon[reihe[x]] : ColorToColorWord(ColorToTriple(farben[x]));
             char* q = zeile + spalte * 7;
@@ -257,7 +257,7 @@ void CQuellSchreiber::IndizesBestimmen(const Bitmap& ZielBmp, const TColor* T) {
     } else {
         std::vector<TColor> farben(static_cast<std::size_t>(w));
         for (int y = 0; y < h; ++y) {
-            FarbZeile(ZielBmp, y, farben.data());
+            FarbZeileLesen(ZielBmp, y, farben.data());
             for (int x = 0; x < w; ++x) *aus++ = suche.Suchen(farben[x]);
         }
     }
@@ -335,7 +335,7 @@ void CQuellSchreiber::LaeufeKodieren(std::int64_t P, int K, bool runs) {
             if (k == kCodeBlock) CodeSchreiben(codes, std::exchange(k, 0));
         }
         const int r = int(rest), code = K - 1 + r;
-        codes[k] = std::uint8_t(code ^ ((code ^ v) & -int(r == 1)));  // a mask: the compiler would branch
+        codes[k] = std::uint8_t(code ^ ((code ^ v) & -int(r == 1)));  // a mask, without a branch on r
         k += r != 0;
         if (k > kCodeBlock - 2) CodeSchreiben(codes, std::exchange(k, 0));
     };

@@ -94,7 +94,7 @@ class Dekoder {
     // the stream, until n pixels are done or the window would pass the stored words.
     // Returns the pixels delivered; the state is left as the bytewise reading has it.
     template <class Senke>
-    static int Fenster(Zustand& z, const Parameter& p, int n, Senke& senke);
+    static int FensterweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& senke);
     // Codes while far enough from the end of the call for the sink to write beyond a run:
     // each code is taken as a run, one pixel for a literal, without a branch on the kind of
     // code, which in a photo follows no pattern. A function of its own, so that its few
@@ -108,7 +108,7 @@ class Dekoder {
                                                             Senke& aussen, int& fertig);
     // Pixels of the bytewise reading, whole runs at once.
     template <class Senke>
-    static void Strecke(Zustand& z, const Parameter& p, int n, Senke& senke);
+    static void ByteweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& senke);
 
     const BildDaten& daten_;
 };

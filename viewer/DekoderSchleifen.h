@@ -79,7 +79,7 @@ TColor Dekoder::NaechsteFarbe(Z& z, const Parameter& p) {
 }
 
 template <class Senke>
-int Dekoder::Fenster(Zustand& z, const Parameter& p, int n, Senke& senke) {
+int Dekoder::FensterweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& senke) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(p.worte);  // the stream in memory order
     const std::int32_t k = p.k, b = p.b;
     const std::uint64_t maske = p.maske;
@@ -213,7 +213,7 @@ bool Dekoder::LaeufeMitReserveSchreiben(const std::uint8_t* bytes, std::size_t z
 }
 
 template <class Senke>
-void Dekoder::Strecke(Zustand& z, const Parameter& p, int n, Senke& senke) {
+void Dekoder::ByteweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& senke) {
     const std::int32_t k = p.k, b = p.b;
     int i = 0;
     while (i < n) {
@@ -258,8 +258,8 @@ void Dekoder::Ausgeben(int n, Senke& aussen) {
             if (z.BitZahl <= 7 && std::uint64_t(z.BitZahl) <= 8 * std::uint64_t(z.LesePos) &&
                 (p.maske >> p.b) == 0 &&
                 z.BitSpeicher == (z.BitZahl == 0 ? 0 : Byte(p, z.LesePos - 1) >> (8 - z.BitZahl)))
-                fertig = Fenster(z, p, n, senke);
-        Strecke(z, p, n - fertig, senke);
+                fertig = FensterweiseAusgeben(z, p, n, senke);
+        ByteweiseAusgeben(z, p, n - fertig, senke);
     } else {
         for (int i = 0; i < n; ++i) {
             NaechsteFarbe(z, p);

@@ -94,14 +94,14 @@ struct IndexPuffer {
 
 // Turns the indices of a piece of a row of a palette-coded picture into entries, in a loop
 // without branches; the decoder's own loop stays small by only filling the index buffer.
-struct Eintraeger {
+struct EintragsSchreiber {
     std::uint16_t farbe[256];  // per palette index: the colour word
     std::uint8_t art[256];     // per palette index: 3 for the hollow colour, else 1
 #if FARO_SSE2
     __m128i muster[256];  // per palette index: its entry at X = 0, Y = 0
 #endif
 
-    explicit Eintraeger(const BildDaten& daten) {
+    explicit EintragsSchreiber(const BildDaten& daten) {
         for (int j = 0; j < 256; ++j) {
             farbe[j] = ColorToColorWord(daten.FarbTabelle[std::size_t(j)]);
             art[j] = daten.hollow != 0 && farbe[j] == daten.hollow ? 3 : 1;
@@ -133,8 +133,8 @@ struct Eintraeger {
 };
 
 // The entries of m pixels from pixel `von` on, decoded in pieces that stay in the cache.
-void AbschnittEintragen(Dekoder& dekoder, const Eintraeger& eintraeger, PixEintrag* e, std::int32_t breite,
-                        std::int32_t von, std::int32_t m) {
+void AbschnittEintragen(Dekoder& dekoder, const EintragsSchreiber& eintragsSchreiber, PixEintrag* e,
+                        std::int32_t breite, std::int32_t von, std::int32_t m) {
     constexpr std::int32_t kStueck = 4096;
     alignas(16) std::uint8_t index[kStueck + 16];  // 16 bytes for the last run's store
     for (std::int32_t i = von; i < von + m;) {
@@ -142,7 +142,7 @@ void AbschnittEintragen(Dekoder& dekoder, const Eintraeger& eintraeger, PixEintr
         IndexPuffer puffer{index};
         dekoder.Ausgeben(l, puffer);
         InZeilen(i, l, breite, [&](std::int32_t y, std::int32_t x, std::int64_t p, std::int32_t r) {
-            eintraeger.Eintragen(e + p, index + (p - i), r, std::uint32_t(x), std::uint32_t(y));
+            eintragsSchreiber.Eintragen(e + p, index + (p - i), r, std::uint32_t(x), std::uint32_t(y));
         });
         i += l;
     }
@@ -166,9 +166,9 @@ std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder)
     const std::uint16_t hollow = daten.hollow;
     PixEintrag* e = eintraege_.data();
     if (palette) {
-        const auto eintraeger = std::make_unique<Eintraeger>(daten);
+        const auto eintragsSchreiber = std::make_unique<EintragsSchreiber>(daten);
         const auto abschnitt = [&](Dekoder& d, std::int64_t von, std::int64_t m) {
-            AbschnittEintragen(d, *eintraeger, e, daten.dX, std::int32_t(von), std::int32_t(m));
+            AbschnittEintragen(d, *eintragsSchreiber, e, daten.dX, std::int32_t(von), std::int32_t(m));
 #if FARO_SSE2
             _mm_sfence();  // the streamed entries are seen by the thread that joins this one
 #endif
