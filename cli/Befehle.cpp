@@ -33,6 +33,10 @@ std::string Hex(unsigned v) {
 struct Gelesen {
     std::unique_ptr<BildDaten> Daten = std::make_unique<BildDaten>();
     LeseErgebnis Ergebnis;
+    GespeicherterBestand
+        Bestand;  // what the stored words hold; counted only after a reading without complaint
+    // The reader read the data words, but they end before the header's last pixel.
+    bool Unvollstaendig() const { return !Ergebnis.Beschwerde() && Bestand.pixel < Daten->PixelZahl(); }
 };
 
 Gelesen QuelleOeffnen(const std::string& pfad) {
@@ -40,25 +44,14 @@ Gelesen QuelleOeffnen(const std::string& pfad) {
         throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: das ist ein Ordner");
     Gelesen g;
     g.Ergebnis = QuelleLesen(pfad, *g.Daten);
+    if (!g.Ergebnis.Beschwerde()) g.Bestand = GespeichertePixelZaehlen(*g.Daten);
     return g;
 }
 
-// Whether the stream of a palette-coded picture uses run codes, as far as the words read reach.
-bool HatLaufcodes(const BildDaten& d) {
-    Dekoder dekoder(d);
-    dekoder.Zuruecksetzen();
-    const std::size_t ende = std::size_t(d.WorteGelesen) * 2;
-    for (std::int64_t i = 0; i < d.PixelZahl() && dekoder.LesePos <= ende; ++i) {
-        dekoder.NaechsteFarbe();
-        if (dekoder.RestLauf >= d.FarbAnzahl && dekoder.RestLauf > 0) return true;
-    }
-    return false;
-}
-
-std::string VarianteText(const BildDaten& d) {
-    if (d.FormatID == 0) return "plain 16 Bit";
-    return HatLaufcodes(d) ? "compressed (mit Laufcodes)"
-                           : "plain 8 (ohne Laufcodes; so auch compressed ohne Läufe)";
+std::string VarianteText(const Gelesen& g) {
+    if (g.Daten->FormatID == 0) return "plain 16 Bit";
+    return g.Bestand.lauf ? "compressed (mit Laufcodes)"
+                          : "plain 8 (ohne Laufcodes; so auch compressed ohne Läufe)";
 }
 
 void BildDateiSchreiben(const Bitmap& bmp, const std::string& pfad) {
@@ -75,10 +68,22 @@ void BildDateiSchreiben(const Bitmap& bmp, const std::string& pfad) {
     datei.Abschliessen();
 }
 
+// A reader complaint, or pixel data that end early: one line, status 1. 0 when there is neither.
 int BeschwerdeMelden(const std::string& pfad, const Gelesen& g) {
-    if (!g.Ergebnis.Beschwerde()) return 0;
-    FehlerMelden(pfad + ": " + g.Ergebnis.Text);
-    return 1;
+    if (g.Ergebnis.Art == LeseArt::ZuGross) {
+        FehlerMelden(g.Ergebnis.Text);  // names the file itself
+        return 1;
+    }
+    if (g.Ergebnis.Beschwerde()) {
+        FehlerMelden(pfad + ": " + g.Ergebnis.Text);
+        return 1;
+    }
+    if (g.Unvollstaendig()) {
+        FehlerMelden(pfad + ": die Pixeldaten enthalten nur " + std::to_string(g.Bestand.pixel) + " von " +
+                     std::to_string(g.Daten->PixelZahl()) + " Pixeln");
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -99,7 +104,7 @@ int DecodeAusfuehren(const Aufruf& a) {
     const std::string& quelle = a.Eingaben.front();
     const Gelesen g = QuelleOeffnen(quelle);
     // A complaint leaves nothing written: a build step must not keep an output of a bad source.
-    if (g.Ergebnis.Beschwerde()) return BeschwerdeMelden(quelle, g);
+    if (const int status = BeschwerdeMelden(quelle, g)) return status;
     StatusMelden(g.Ergebnis.Text);
     Dekoder dekoder(*g.Daten);
     Bitmap bild;
@@ -118,7 +123,7 @@ int InfoAusfuehren(const Aufruf& a) {
     const bool plain = d.FormatID == 0;
     std::string t;
     t += "Format-ID: " + Hex(d.FormatID) + "\n";
-    t += "Variante: " + VarianteText(d) + "\n";
+    t += "Variante: " + VarianteText(g) + "\n";
     t += "K: " + std::to_string(d.FarbAnzahl) + (plain ? " (gezählte Farben)" : "") + "\n";
     t += "Code-Breite: " + std::to_string(d.CodeBits) + " Bit\n";
     t += "hollow: " + Hex(d.hollow) + "\n";
@@ -143,7 +148,12 @@ int PixelsAusfuehren(const Aufruf& a) {
     if (!g.Ergebnis.Beschwerde()) StatusMelden(g.Ergebnis.Text);
     Dekoder dekoder(*g.Daten);
     auto liste = std::make_unique<PixListe>();
-    liste->PixListAufbauen(*g.Daten, dekoder);
+    // Pixel data that end early list only the pixels they hold, so the work follows the file; a
+    // picture beyond the pixel limit lists none.
+    const std::int64_t hoechstens = g.Ergebnis.Art == LeseArt::ZuGross ? 0
+                                    : g.Unvollstaendig()               ? g.Bestand.pixel
+                                                                       : INT64_MAX;
+    liste->PixListAufbauen(*g.Daten, dekoder, hoechstens);
     std::string block;
     for (std::int32_t i = 0; i < liste->Anzahl(); ++i) {
         block += liste->ZeilenText(i);

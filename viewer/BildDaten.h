@@ -1,6 +1,6 @@
 // The viewer's picture data: the header of the C image source, its palette and
-// its pixel data words. One instance is allocated for the run and filled anew by
-// each reading.
+// its pixel data words. One instance lives for the run and is filled anew by each
+// reading; the store of words grows with the words read and is kept for the next.
 #pragma once
 
 #include <algorithm>
@@ -11,16 +11,13 @@
 #include "Convert.h"
 
 struct BildDaten {
-    static constexpr std::int32_t kWortPufferGroesse = 1048577;  // 2 MiB of words and one word
-
     std::uint16_t FormatID = 0, hollow = 0, dX = 0, dY = 0, Palettenlaenge = 0;
     std::int32_t CodeBits = 0, CodeMaske = 0, FarbAnzahl = 0;
     std::array<TColor, 256> FarbTabelle{};
+    // At least WorteGelesen words; what lies beyond them is left from earlier readings.
     std::vector<std::uint16_t> WortPuffer;
     // How many words the last reading stored; the words from here on count as 0.
     std::int32_t WorteGelesen = 0;
-
-    BildDaten() : WortPuffer(kWortPufferGroesse, 0) {}
 
     // Word i of the pixel data, 0 beyond what was stored.
     std::uint16_t Wort(std::int64_t i) const {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DekoderSchleifen.h"
+#include "PixelGrenze.h"
 #include "Teildurchgang.h"
 
 namespace {
@@ -93,9 +94,10 @@ void FarbenSchreiben(Dekoder& dekoder, std::uint8_t* bgr, int n) {
 void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel) {
     dekoder.Zuruecksetzen();
     const int breite = daten.dX, hoehe = daten.dY;
-    if (daten.PixelZahl() > Bitmap::kMaxPixel)
+    // The caller names the file: the window puts its path before this.
+    if (!InPixelGrenze(breite, hoehe))
         throw BildZuGross("Bild zu groß: " + std::to_string(breite) + " x " + std::to_string(hoehe) +
-                          " Pixel lassen sich nicht darstellen");
+                          " Pixel, erlaubt sind höchstens " + std::to_string(PixelGrenze()) + " Pixel");
     // Resizing from or to a size without pixels (0 x n) would copy rows that one side lacks
     // (a null row pointer); such a bitmap is made anew.
     if (ziel.Empty() || breite == 0 || hoehe == 0) ziel = Bitmap();

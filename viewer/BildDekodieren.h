@@ -11,7 +11,7 @@
 // Decodes the whole picture into a 24-bit bitmap of dX x dY, as the viewer draws it:
 // palette-coded data through the decoder (reset first), plain data one colour word per
 // pixel; words beyond those stored count as 0. Throws BildZuGross for pictures beyond
-// Bitmap::kMaxPixel, leaving `ziel` as it was.
+// the pixel limit (PixelGrenze), leaving `ziel` as it was.
 void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel);
 
 // The next n pixels of `dekoder`'s pass as blue, green, red bytes: a pass of NaechsteFarbe

@@ -11,6 +11,18 @@
 #include "BildDaten.h"
 #include "Convert.h"
 
+// What the stored words hold of a picture: the pixels they give (at most the picture's),
+// for palette-coded data also whether a run code comes before the last of those pixels,
+// and how many codes were looked at. The work follows the stored words, never the
+// header: codes beyond them are not looked at. Code widths outside 1 to 8 bits take
+// nothing from the words and hold no pixel of a picture.
+struct GespeicherterBestand {
+    std::int64_t pixel = 0;
+    bool lauf = false;
+    std::uint64_t codes = 0;
+};
+GespeicherterBestand GespeichertePixelZaehlen(const BildDaten& daten);
+
 class Dekoder {
   public:
     explicit Dekoder(const BildDaten& daten) : daten_(daten) {}

@@ -152,14 +152,14 @@ void AbschnittEintragen(Dekoder& dekoder, const EintragsSchreiber& eintragsSchre
 
 PixListe::PixListe() : eintraege_(std::size_t(kGroesse), PixEintrag{}) {}
 
-std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder) {
+std::int32_t PixListe::PixListAufbauen(const BildDaten& daten, Dekoder& dekoder, std::int64_t hoechstens) {
     dekoder.Zuruecksetzen();
     anzahl_ = 0;
     hinweis_.clear();
 
     const std::int64_t pixel = daten.PixelZahl();
-    const auto n = std::int32_t(std::min<std::int64_t>(pixel, kGroesse));
-    if (pixel > kGroesse)
+    const auto n = std::int32_t(std::clamp<std::int64_t>(std::min(pixel, hoechstens), 0, kGroesse));
+    if (std::min(pixel, hoechstens) > kGroesse)
         hinweis_ = "Bild hat " + std::to_string(pixel) + " Pixel, aufgelistet sind die ersten " +
                    std::to_string(kGroesse);
     const bool palette = daten.FormatID != 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Ansi.h"
+#include "PixelGrenze.h"
 #include "ZeilenMuster.h"
 #include "ZeilenQuelle.h"
 
@@ -37,9 +38,6 @@ class FarbSammler {
     std::int32_t zahl_ = 0;
 };
 
-// The data words that fit: 1,048,576 words are 2,097,152 bytes, and the loop takes one more.
-constexpr std::int64_t kWortGrenze = 2097152;
-
 void LeeresBild(BildDaten& d) {
     d.FormatID = d.hollow = d.dX = d.dY = d.Palettenlaenge = 0;
     d.CodeBits = d.CodeMaske = d.FarbAnzahl = 0;
@@ -49,7 +47,7 @@ void LeeresBild(BildDaten& d) {
 
 class Leser {
   public:
-    explicit Leser(ZeilenQuelle& quelle) : q_(quelle) {}
+    Leser(ZeilenQuelle& quelle, const std::string& name) : q_(quelle), name_(name) {}
 
     LeseErgebnis Lesen(BildDaten& d) {
         if (!ArrayFinden()) {
@@ -99,15 +97,17 @@ class Leser {
                 return {LeseArt::KeinPalettenende, "es fehlt Palettenende: " + ZeileBeschreiben()};
         }
 
+        // Refused before any data word is stored: the store grows with the words read, but a
+        // picture beyond the limit is not drawn or listed anyway.
+        if (!InPixelGrenze(d.dX, d.dY)) {
+            d.WorteGelesen = 0;
+            if (d.FormatID == 0) d.Palettenlaenge = 0, d.FarbAnzahl = 0;
+            return {LeseArt::ZuGross, PixelGrenzeText(name_, d.dX, d.dY)};
+        }
         const bool endeOhneKlammer = DatenLesen(d);
         if (d.FormatID == 0) d.FarbAnzahl = d.Palettenlaenge;
-        if (!z_.KlammerGesehen) {
-            if (endeOhneKlammer)
-                return {LeseArt::KeineEndeklammer, "es fehlt die Endeklammer: " + ZeileBeschreiben()};
-            if (2 * d.PixelZahl() > kWortGrenze)
-                notieren("Bild zu groß: nur die ersten " + std::to_string(d.WorteGelesen) +
-                         " Wörter gelesen");
-        }
+        if (!z_.KlammerGesehen && endeOhneKlammer)
+            return {LeseArt::KeineEndeklammer, "es fehlt die Endeklammer: " + ZeileBeschreiben()};
         std::string text = "gelesene Zeilen: " + std::to_string(zeilen_) +
                            " Palette: " + std::to_string(d.Palettenlaenge) + " Einträge";
         if (!notiz.empty()) text += " (" + notiz + ")";
@@ -171,12 +171,24 @@ class Leser {
         d_ = &d;
         z_.Laenge = z_.Pos = 0;
         z_.KlammerGesehen = false;
-        grenze_ = std::min(2 * d.PixelZahl(), kWortGrenze);
+        grenze_ = 2 * d.PixelZahl();
         gespeichert_ = 0;
         plain_ = d.FormatID == 0;
     }
-    // The loop stores while twice the words stored are at most the limit, a count of bytes.
+    // The loop stores while twice the words stored are at most the limit, a count of bytes:
+    // the P + 1 words of a plain picture with the 0 before "};", and more than any palette-coded
+    // stream of P pixels needs.
     bool Voll() const { return 2 * std::int64_t(gespeichert_) > grenze_; }
+
+    // Room in the store for the words before `bis`. It grows with the words read, at least
+    // doubling, and never beyond the word limit, so a header alone allocates nothing.
+    void Platz(std::int64_t bis) {
+        std::vector<std::uint16_t>& p = d_->WortPuffer;
+        const auto jetzt = std::int64_t(p.size());
+        if (jetzt >= bis) return;
+        const std::int64_t hoechstens = grenze_ / 2 + 1;
+        p.resize(std::size_t(std::min(std::max({bis, 2 * jetzt, std::int64_t(4096)}), hoechstens)));
+    }
 
     // The colours of the words stored from `von` to `bis`.
     void Sammeln(std::int32_t von, std::int32_t bis) {
@@ -189,6 +201,7 @@ class Leser {
         std::uint16_t worte[kMaxZeilenWorte];
         const int m = SchreiberZeile(text, laenge, worte);
         if (m == 0 || 2 * (std::int64_t(gespeichert_) + m - 1) > grenze_) return false;
+        Platz(std::int64_t(gespeichert_) + m);
         std::copy(worte, worte + m, d_->WortPuffer.begin() + gespeichert_);
         Sammeln(gespeichert_, gespeichert_ + m);
         gespeichert_ += m;
@@ -234,18 +247,14 @@ class Leser {
     }
 
     // One number of the current line. False when the parser stands on a character it cannot
-    // pass: every further word up to the limit is 0 (the writer's palette-coded files end
-    // this way, at " /* ende */ ").
+    // pass: every further word up to the limit is 0, which the words beyond those stored read
+    // as (the writer's palette-coded files end this way, at " /* ende */ ").
     bool WortLesen() {
         const std::int32_t vorher = z_.Pos;
         const std::uint16_t w = lesezeile::ZahlAusZeile(z_);
+        Platz(std::int64_t(gespeichert_) + 1);
         d_->WortPuffer[std::size_t(gespeichert_++)] = w;
-        if (z_.Pos == vorher && !z_.NeueZeileNoetig()) {
-            const auto bis = std::int32_t(grenze_ / 2 + 1);
-            std::fill(d_->WortPuffer.begin() + gespeichert_, d_->WortPuffer.begin() + bis, std::uint16_t(0));
-            gespeichert_ = bis;
-            return false;
-        }
+        if (z_.Pos == vorher && !z_.NeueZeileNoetig()) return false;
         Sammeln(gespeichert_ - 1, gespeichert_);
         return true;
     }
@@ -258,12 +267,17 @@ class Leser {
         const std::int64_t frei = grenze_ / 2 - gespeichert_ - (m - 1);
         if (m == 0 || frei < 0) return 0;
         const std::string_view block = q_.Block();
-        return muster_.Lesen(block.data(), block.data() + block.size(), std::size_t(frei / m + 1),
+        // No more lines than the block holds, so the store grows only with what was read.
+        const auto zeilen = std::min<std::size_t>(std::size_t(frei / m + 1), block.size() / muster_.Laenge());
+        if (zeilen == 0) return 0;
+        Platz(gespeichert_ + std::int64_t(zeilen) * m);
+        return muster_.Lesen(block.data(), block.data() + block.size(), zeilen,
                              d_->WortPuffer.data() + gespeichert_,
                              d_->WortPuffer.data() + d_->WortPuffer.size());
     }
 
     ZeilenQuelle& q_;
+    const std::string& name_;  // for messages: the file's path
     ZeilenMuster muster_;
     // The data words' reading.
     BildDaten* d_ = nullptr;
@@ -280,12 +294,12 @@ class Leser {
 
 LeseErgebnis QuelleLesen(const std::string& pfad, BildDaten& daten) {
     ZeilenQuelle quelle(pfad);
-    LeseErgebnis ergebnis = Leser(quelle).Lesen(daten);
+    LeseErgebnis ergebnis = Leser(quelle, pfad).Lesen(daten);
     quelle.Schliessen();
     return ergebnis;
 }
 
-LeseErgebnis QuelleAusSpeicherLesen(std::string_view inhalt, BildDaten& daten) {
+LeseErgebnis QuelleAusSpeicherLesen(std::string_view inhalt, BildDaten& daten, const std::string& name) {
     ZeilenQuelle quelle(inhalt);
-    return Leser(quelle).Lesen(daten);
+    return Leser(quelle, name).Lesen(daten);
 }

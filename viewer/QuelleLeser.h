@@ -17,6 +17,7 @@ enum class LeseArt {
     KeinPalettenende,          // the line after the palette lacks "Palettenende"; no data words read
     KeineEndeklammer,          // the file ended before the data words' closing brace
     ZuVielePalettenEintraege,  // read, with the palette cut to 256 entries
+    ZuGross,                   // the header's picture is beyond the pixel limit; no data words read
 };
 
 struct LeseErgebnis {
@@ -31,5 +32,6 @@ struct LeseErgebnis {
 // throws DateiFehler with the system's message; when the open fails, `daten` stays as
 // it was.
 LeseErgebnis QuelleLesen(const std::string& pfad, BildDaten& daten);
-// The same reading from bytes already in memory.
-LeseErgebnis QuelleAusSpeicherLesen(std::string_view inhalt, BildDaten& daten);
+// The same reading from bytes already in memory; `name` stands for the file in messages.
+LeseErgebnis QuelleAusSpeicherLesen(std::string_view inhalt, BildDaten& daten,
+                                    const std::string& name = "Speicher");

@@ -6,6 +6,7 @@
 #include "BildDekodieren.h"
 #include "Dekoder.h"
 #include "PixListe.h"
+#include "PixelGrenze.h"
 #include "QuelleLeser.h"
 
 namespace {
@@ -28,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t lae
     const std::string text =
         QuelleAusSpeicherLesen(std::string_view(reinterpret_cast<const char*>(bytes), laenge), *daten).Text;
     Pruefen(!text.empty());
-    Pruefen(daten->WorteGelesen >= 0 && daten->WorteGelesen <= BildDaten::kWortPufferGroesse);
+    // The store holds what the header's picture needs and no more.
+    Pruefen(daten->WorteGelesen >= 0 && daten->WorteGelesen <= daten->PixelZahl() + 1);
+    Pruefen(daten->WortPuffer.size() >= std::size_t(daten->WorteGelesen));
     Pruefen(daten->Palettenlaenge <= 256);
-    Pruefen(daten->WortPuffer.size() == std::size_t(BildDaten::kWortPufferGroesse));
 
     const std::int64_t pixel = daten->PixelZahl();
     if (pixel <= kFuzzPixel) {
@@ -39,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t lae
         Pruefen(liste->PixListAufbauen(*daten, *dekoder) == pixel);
         for (std::int32_t i = 0; i < liste->Anzahl(); i += 97) Pruefen(!liste->ZeilenText(i).empty());
     } else {
-        if (pixel > Bitmap::kMaxPixel) {
+        if (!InPixelGrenze(daten->dX, daten->dY)) {
             bool abgelehnt = false;
             try {
                 BildDekodieren(*daten, *dekoder, *bild);

@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "Beispiele.h"
+#include "BildDekodieren.h"
 #include "CQuellSchreiber.h"
+#include "Dekoder.h"
+#include "PixelGrenze.h"
 #include "TempOrdner.h"
 #include "TestQuelle.h"
 
@@ -56,7 +59,10 @@ TEST(QuelleLesen, CompressedAndPlain8WorkedExamples) {
         EXPECT_EQ(d->FarbAnzahl, 5);
         for (int i = 0; i < 256; ++i)
             EXPECT_EQ(d->FarbTabelle[i], i < 5 ? kBeispielFarben[i] : 0u) << "entry " << i;
-        EXPECT_THAT(Worte(*d), ElementsAreArray<std::uint16_t>({f.wort0, f.wort1, 0, 0, 0, 0, 0, 0, 0}));
+        // The stream, then the two words 0 the parser gives on " /* ende */ " before it stops: the
+        // store holds no more, and every later word up to the limit reads as 0.
+        EXPECT_THAT(Worte(*d), ElementsAreArray<std::uint16_t>({f.wort0, f.wort1, 0, 0}));
+        for (int i = 4; i < 9; ++i) EXPECT_EQ(d->Wort(i), 0);
     }
 }
 
@@ -302,7 +308,7 @@ TEST(QuelleLesen, HandEditedAndOddFiles) {
          PlainKopf(3, 1) + "0x0001;0x0002,0x0003, 0 };\r\n",
          "gelesene Zeilen: 6 Palette: 1 Einträge",
          {0, 3, 1},
-         {1, 0, 0, 0}},
+         {1, 0}},
         {"the data end without a closing brace",
          PlainKopf(3, 1) + "0x0001,0x0002,\r\n",
          "es fehlt die Endeklammer: Zeile 6 lautet :0x0001,0x0002,",
@@ -328,7 +334,7 @@ TEST(QuelleLesen, HandEditedAndOddFiles) {
          Ersetzen(beispiel::kCompressed, "0x0305", "0x0905"),
          "gelesene Zeilen: 15 Palette: 5 Einträge (Codebreite 9 wird nicht unterstützt)",
          {0x0905, 4, 2},
-         {0x1238, 1, 0, 0, 0, 0, 0, 0, 0}},
+         {0x1238, 1, 0, 0}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -410,43 +416,79 @@ TEST(QuelleLesen, PaletteLongerThan256IsCut) {
     EXPECT_THAT(Worte(*d), ElementsAreArray<std::uint16_t>({0x0201, 0x0403, 0, 0, 0}));
 }
 
-TEST(QuelleLesen, PicturesBeyondTheWordBuffer) {
-    auto d = std::make_unique<BildDaten>();
-    // Plain: 1,100,000 pixels, of which the first 1,048,577 words are kept.
-    std::vector<std::uint16_t> worte(1100000);
-    for (std::size_t i = 0; i < worte.size(); ++i) worte[i] = std::uint16_t(i * 7);
-    const std::string status =
-        QuelleAusSpeicherLesen(testquelle::Plain16Quelle("g", 0, 1100, 1000, worte), *d).Text;
-    EXPECT_THAT(status, ::testing::StartsWith("gelesene Zeilen: "));
-    EXPECT_THAT(status, ::testing::EndsWith("(Bild zu groß: nur die ersten 1048577 Wörter gelesen)"));
-    EXPECT_EQ(d->WorteGelesen, BildDaten::kWortPufferGroesse);
-    EXPECT_EQ(d->WortPuffer.back(), worte[BildDaten::kWortPufferGroesse - 1]);
-
-    // Palette-coded, written by the converter's writer: 2048 x 2048 pixels of up to 48 colours.
+// Pictures larger than a store of 1,048,577 words would hold are read whole and drawn whole.
+TEST(QuelleLesen, LargePicturesSurviveTheRoundTripWhole) {
     TempOrdner ordner;
+    auto d = std::make_unique<BildDaten>();
+    auto schreiber = std::make_unique<CQuellSchreiber>();
+    Dekoder dekoder(*d);
+    Bitmap gezeichnet;
+    const std::string pfad = ordner.Pfad("gross.c");
+
+    // "plain 16 Bit" of 1,100,000 pixels.
+    Bitmap bunt(1100, 1000);
+    for (int y = 0; y < bunt.Height(); ++y)
+        for (int x = 0; x < bunt.Width(); ++x)
+            bunt.SetPixel(
+                x, y, TColor((x * 7 + y * 13) & 0xFF) | TColor((x ^ y) & 0xFF) << 8 | TColor(y & 0xFF) << 16);
+    ASSERT_TRUE(schreiber->C16BitSpeichern(pfad, bunt, 0, "g").Geschrieben);
+    LeseErgebnis e = QuelleLesen(pfad, *d);
+    EXPECT_EQ(e.Art, LeseArt::Gelesen);
+    EXPECT_THAT(e.Text, ::testing::EndsWith(" Einträge"));
+    EXPECT_EQ(d->WorteGelesen, 1100000 + 1);  // the pixels and the 0 before "};"
+    EXPECT_EQ(GespeichertePixelZaehlen(*d).pixel, 1100000);
+    BildDekodieren(*d, dekoder, gezeichnet);
+    for (int y = 0; y < bunt.Height(); ++y)
+        for (int x = 0; x < bunt.Width(); ++x)
+            ASSERT_EQ(gezeichnet.Pixel(x, y),
+                      ColorWordToColor(ColorToColorWord(ColorToTriple(bunt.Pixel(x, y)))))
+                << x << "," << y;
+
+    // Palette-coded in 8-bit codes, all literals: 2048 x 2048 pixels give 2,097,153 stream words.
     std::array<std::uint8_t, 1024> palette{};
-    for (int e = 0; e < 48; ++e) {
-        palette[std::size_t(4 * e)] = std::uint8_t(e);
-        palette[std::size_t(4 * e + 1)] = std::uint8_t(255 - e);
-        palette[std::size_t(4 * e + 2)] = 7;
+    for (int i = 0; i < 48; ++i) {
+        palette[std::size_t(4 * i)] = std::uint8_t(8 * i);
+        palette[std::size_t(4 * i + 1)] = std::uint8_t(255 - 4 * i);
+        palette[std::size_t(4 * i + 2)] = 7;
     }
     Bitmap bild(2048, 2048);
-    auto schreiber = std::make_unique<CQuellSchreiber>();
-    const auto schreiben = [&](int farben, int k) {
-        for (int y = 0; y < bild.Height(); ++y)
-            for (int x = 0; x < bild.Width(); ++x)
-                bild.SetPixel(x, y, TripleToColor(&palette[std::size_t(4 * ((x * 7 + y) % farben))]));
-        const std::string pfad = ordner.Pfad("gross.c");
-        EXPECT_TRUE(schreiber->CPaletteSpeichern(pfad, bild, palette.data(), k, true, 0, "g").Geschrieben);
-        return QuelleLesen(pfad, *d).Text;
-    };
-    // One colour in 6-bit codes: the stream of runs fits, nothing to say.
-    EXPECT_THAT(schreiben(1, 48), ::testing::EndsWith(" Palette: 48 Einträge"));
-    // 8-bit codes are all literals: 2,097,153 stream words, of which 1,048,577 are kept.
-    EXPECT_THAT(schreiben(48, 200),
-                ::testing::EndsWith("(Bild zu groß: nur die ersten 1048577 Wörter gelesen)"));
-    EXPECT_EQ(d->WorteGelesen, BildDaten::kWortPufferGroesse);
-    EXPECT_EQ(d->WortPuffer.back(), 16 | 23 << 8);  // the pixels (0, 1024) and (1, 1024)
+    const auto index = [](int x, int y) { return (x * 7 + y) % 48; };
+    for (int y = 0; y < bild.Height(); ++y)
+        for (int x = 0; x < bild.Width(); ++x)
+            bild.SetPixel(x, y, TripleToColor(&palette[std::size_t(4 * index(x, y))]));
+    ASSERT_TRUE(schreiber->CPaletteSpeichern(pfad, bild, palette.data(), 200, true, 0, "g").Geschrieben);
+    e = QuelleLesen(pfad, *d);
+    EXPECT_EQ(e.Art, LeseArt::Gelesen);
+    EXPECT_EQ(d->WorteGelesen, 2097153 + 2);  // and the two words 0 of " /* ende */ "
+    EXPECT_EQ(GespeichertePixelZaehlen(*d).pixel, 2048 * 2048);
+    BildDekodieren(*d, dekoder, gezeichnet);
+    for (int y = 0; y < bild.Height(); ++y)
+        for (int x = 0; x < bild.Width(); ++x)
+            ASSERT_EQ(gezeichnet.Pixel(x, y), d->FarbTabelle[std::size_t(index(x, y))]) << x << "," << y;
+}
+
+// The store follows the words in the file, not the header; a header beyond the pixel limit is
+// refused before any data word is read, naming the file, its size and the limit.
+TEST(QuelleLesen, StoreFollowsTheWordsReadAndThePixelLimitRefusesFirst) {
+    auto d = std::make_unique<BildDaten>();
+    const LeseErgebnis klein =
+        QuelleAusSpeicherLesen(testquelle::Plain16Quelle("g", 0, 11585, 11585, {1, 2, 3}), *d);
+    EXPECT_EQ(klein.Art, LeseArt::Gelesen);
+    EXPECT_EQ(d->WorteGelesen, 5);  // and the word 0 the parser gives on the line after "};"
+    EXPECT_LE(d->WortPuffer.size(), 4096u);
+    EXPECT_EQ(GespeichertePixelZaehlen(*d).pixel, 5);
+
+    auto frisch = std::make_unique<BildDaten>();
+    const LeseErgebnis gross = QuelleAusSpeicherLesen(
+        testquelle::Plain16Quelle("g", 0, 65535, 65535, {1, 2, 3}), *frisch, "riesig.c");
+    EXPECT_EQ(gross.Art, LeseArt::ZuGross);
+    EXPECT_TRUE(gross.Beschwerde());
+    EXPECT_EQ(gross.Text, PixelGrenzeText("riesig.c", 65535, 65535));
+    EXPECT_THAT(gross.Text, HasSubstr("riesig.c"));
+    EXPECT_THAT(gross.Text, HasSubstr("65535 x 65535"));
+    EXPECT_THAT(gross.Text, HasSubstr(std::to_string(PixelGrenze())));
+    EXPECT_EQ(frisch->WorteGelesen, 0);
+    EXPECT_EQ(frisch->WortPuffer.size(), 0u);
 }
 
 TEST(QuelleLesen, FileThatCannotBeReadThrowsAndChangesNothing) {
@@ -463,7 +505,7 @@ TEST(QuelleLesen, FileThatCannotBeReadThrowsAndChangesNothing) {
     }
     EXPECT_THROW(QuelleLesen(ordner.Pfad(""), *d), DateiFehler);  // a folder opens but cannot be read
     KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 5);
-    EXPECT_EQ(d->WorteGelesen, 9);
+    EXPECT_EQ(d->WorteGelesen, 4);
     EXPECT_EQ(d->FarbTabelle[0], kBeispielFarben[0]);
 }
 
