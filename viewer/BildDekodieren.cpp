@@ -23,9 +23,10 @@ struct FarbMuster {
     std::uint32_t t[256];  // the first four bytes of each, for single pixels
     explicit FarbMuster(const BildDaten& d) {
         for (int i = 0; i < 256; ++i) {
-            std::uint8_t bgr[3];
-            FarbeSetzen(bgr, d.FarbTabelle[std::size_t(i)]);
-            for (int j = 0; j < kBytes; ++j) m[i][j] = bgr[j % 3];
+            // The three bytes, then the pattern so far copied after itself.
+            FarbeSetzen(m[i], d.FarbTabelle[std::size_t(i)]);
+            for (int j = 3; j < kBytes; j *= 2)
+                std::memcpy(m[i] + j, m[i], std::size_t(std::min(j, kBytes - j)));
             std::memcpy(&t[i], m[i], 4);
         }
     }

@@ -88,6 +88,13 @@ class Leser {
             }
             // All palette lines are passed, only the first 256 kept.
             for (int i = 0; i < laenge; ++i) {
+                if (q_.Eof()) {
+                    // Past the end every line is empty and gives the word 0, which the table
+                    // holds already: the rest are counted, not read one by one.
+                    zeilen_ += laenge - i;
+                    z_.Laenge = z_.Pos = 0;
+                    break;
+                }
                 InhaltsZeileHolen();
                 const std::uint16_t w = z_.ZahlHolen();
                 if (i < 256) d.FarbTabelle[std::size_t(i)] = ColorWordToColor(w);

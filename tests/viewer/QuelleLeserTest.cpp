@@ -388,6 +388,18 @@ TEST(QuelleLesen, MissingPaletteEndKeepsTheWordsReadBefore) {
     EXPECT_THAT(Worte(*d), ElementsAreArray<std::uint16_t>({0xF81F, 0xFFFF, 0x0000, 0x51A2, 0xFFFF, 0x0000}));
 }
 
+// The palette lines past the end of the file are empty and counted, as if read one by one.
+TEST(QuelleLesen, PaletteRunningPastTheEndOfTheFile) {
+    auto d = std::make_unique<BildDaten>();
+    const LeseErgebnis e = QuelleAusSpeicherLesen(
+        testquelle::Kopf("p", 0x0305, 0, 4, 2) + "/* Palettenanfang */\r\n  65535,\r\n  0x001F,\r\n", *d);
+    EXPECT_EQ(e.Art, LeseArt::KeinPalettenende);
+    EXPECT_EQ(e.Text, "es fehlt Palettenende: Zeile 65543 lautet :");
+    EXPECT_EQ(d->Palettenlaenge, 256);
+    EXPECT_EQ(d->FarbTabelle[0], ColorWordToColor(0x001F));
+    EXPECT_EQ(d->FarbTabelle[1], 0u);
+}
+
 TEST(QuelleLesen, LinesKeep255CharactersWithoutCR) {
     const std::string zeile = "/* Farb\r\xE4nde " + std::string(300, 'x') + " */";
     auto d = std::make_unique<BildDaten>();
