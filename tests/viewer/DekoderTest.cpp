@@ -27,7 +27,8 @@ std::unique_ptr<BildDaten> Strom(std::uint16_t formatId, std::vector<std::uint16
     auto d = std::make_unique<BildDaten>();
     d->FormatID = formatId;
     d->CodeBits = formatId >> 8;
-    d->CodeMaske = (1 << d->CodeBits) - 1;
+    d->CodeMaske =
+        std::int32_t(std::uint32_t((std::uint64_t(1) << d->CodeBits) - 1));  // as the reader sets it
     d->FarbAnzahl = formatId & 255;
     for (int i = 0; i < 256; ++i) d->FarbTabelle[i] = TColor(i + 1);
     d->WortPuffer.assign(worte.size() + 1, 0);  // one word more than stored, for the tests to spoil
