@@ -9,6 +9,7 @@
 
 #include "BenchUtil.h"
 #include "CQuellSchreiber.h"
+#include "BildDekodieren.h"
 #include "Dekoder.h"
 #include "PixListe.h"
 #include "QuelleLeser.h"

@@ -104,16 +104,16 @@ void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option,
 }
 
 void AufrufPruefen(const Aufruf& a) {
-    const std::string name = BefehlsName(a.befehl);
+    const std::string name = BefehlsName(a.Kommando);
     if (a.Eingaben.empty())
-        throw AufrufFehler(a.befehl == Befehl::Convert ? "convert: kein Bild angegeben"
-                                                       : name + ": keine C-Quelle angegeben");
-    if (a.befehl != Befehl::Convert && a.Eingaben.size() > 1)
+        throw AufrufFehler(a.Kommando == Befehl::Convert ? "convert: kein Bild angegeben"
+                                                         : name + ": keine C-Quelle angegeben");
+    if (a.Kommando != Befehl::Convert && a.Eingaben.size() > 1)
         throw AufrufFehler(name + ": genau eine C-Quelle erwartet, nicht " +
                            std::to_string(a.Eingaben.size()));
-    if (a.befehl == Befehl::Convert && a.Name && a.Eingaben.size() > 1)
+    if (a.Kommando == Befehl::Convert && a.Name && a.Eingaben.size() > 1)
         throw AufrufFehler("convert: --name gilt nur für ein einzelnes Bild");
-    if (a.befehl == Befehl::Decode) {
+    if (a.Kommando == Befehl::Decode) {
         if (!a.Ausgabe) throw AufrufFehler("decode: -o fehlt (die Ausgabe, OUT.png oder OUT.bmp)");
         const std::string endung = Endung(*a.Ausgabe);
         if (endung != ".png" && endung != ".bmp")
@@ -142,11 +142,11 @@ std::optional<HollowAngabe> HollowLesen(const std::string& text) {
     HollowAngabe h;
     if (text == "default") return h;
     if (text == "none") {
-        h.art = HollowAngabe::Art::Keine;
+        h.Art = HollowAngabe::Sorte::Keine;
         return h;
     }
     if (text == "alpha") {
-        h.art = HollowAngabe::Art::Alpha;
+        h.Art = HollowAngabe::Sorte::Alpha;
         return h;
     }
     if (text.size() == 7 && text[0] == '#') {
@@ -156,7 +156,7 @@ std::optional<HollowAngabe> HollowLesen(const std::string& text) {
             if (v < 0) return std::nullopt;
             rgb = rgb << 4 | TColor(v);
         }
-        h.art = HollowAngabe::Art::Farbe;
+        h.Art = HollowAngabe::Sorte::Farbe;
         // #RRGGBB -> TColor: red in the low byte
         h.Farbe = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
         return h;
@@ -165,7 +165,7 @@ std::optional<HollowAngabe> HollowLesen(const std::string& text) {
     if (komma == std::string::npos) return std::nullopt;
     const auto x = ZahlLesen(text.substr(0, komma)), y = ZahlLesen(text.substr(komma + 1));
     if (!x || !y) return std::nullopt;
-    h.art = HollowAngabe::Art::Punkt;
+    h.Art = HollowAngabe::Sorte::Punkt;
     h.X = *x;
     h.Y = *y;
     return h;
@@ -193,13 +193,13 @@ Aufruf ArgumenteLesen(const std::vector<std::string>& args) {
     const std::string& erstes = args[0];
     if (erstes == "--help" || erstes == "-h" || erstes == "help") {
         if (args.size() > 1) {
-            a.hilfeFuer = BefehlAusName(args[1]);
-            if (!a.hilfeFuer) throw AufrufFehler("unbekannter Befehl " + Angabe(args[1]));
+            a.HilfeFuer = BefehlAusName(args[1]);
+            if (!a.HilfeFuer) throw AufrufFehler("unbekannter Befehl " + Angabe(args[1]));
         }
         return a;
     }
     if (erstes == "--version" || erstes == "-V") {
-        a.befehl = Befehl::Version;
+        a.Kommando = Befehl::Version;
         return a;
     }
     const auto befehl = BefehlAusName(erstes);
@@ -207,7 +207,7 @@ Aufruf ArgumenteLesen(const std::vector<std::string>& args) {
         if (!erstes.empty() && erstes[0] == '-') throw AufrufFehler("unbekannte Option " + Angabe(erstes));
         throw AufrufFehler("unbekannter Befehl " + Angabe(erstes) + " (faro --help zeigt die Befehle)");
     }
-    a.befehl = *befehl;
+    a.Kommando = *befehl;
     const std::string name = BefehlsName(*befehl);
     const auto optionen = OptionenFuer(*befehl);
     bool nurNochDateien = false;
@@ -223,7 +223,7 @@ Aufruf ArgumenteLesen(const std::vector<std::string>& args) {
         }
         if (arg == "--help" || arg == "-h") {
             Aufruf hilfe;
-            hilfe.hilfeFuer = *befehl;
+            hilfe.HilfeFuer = *befehl;
             return hilfe;
         }
         // "--name=wert", "--name wert", "-o wert", "-owert"

@@ -21,8 +21,8 @@ class AufrufFehler : public std::runtime_error {
 enum class Befehl { Hilfe, Version, Convert, Decode, Info, Pixels };
 
 struct HollowAngabe {
-    enum class Art { Standard, Keine, Punkt, Farbe, Alpha };
-    Art art = Art::Standard;
+    enum class Sorte { Standard, Keine, Punkt, Farbe, Alpha };
+    Sorte Art = Sorte::Standard;
     int X = 0, Y = 0;  // Punkt: a pixel of the converted picture
     TColor Farbe = 0;  // Farbe: the colour given as #RRGGBB
 };
@@ -34,8 +34,8 @@ struct GroessenAngabe {
 };
 
 struct Aufruf {
-    Befehl befehl = Befehl::Hilfe;
-    std::optional<Befehl> hilfeFuer;  // Hilfe: the subcommand whose help is asked for
+    Befehl Kommando = Befehl::Hilfe;
+    std::optional<Befehl> HilfeFuer;  // Hilfe: the subcommand whose help is asked for
     std::vector<std::string> Eingaben;
     std::optional<std::string> Ausgabe;  // -o / --output
     int Farben = 48;

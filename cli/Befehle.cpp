@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "BildDekodieren.h"
 #include "BitmapBild.h"
 #include "BmpSpeichern.h"
 #include "Dekoder.h"
+#include "Hex4.h"
 #include "PixListe.h"
 #include "QuelleLeser.h"
 #include "SichereDatei.h"
@@ -22,45 +24,34 @@ void Ausgeben(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-std::string Hex4(unsigned v) {
-    char s[8];
-    std::snprintf(s, sizeof s, "0x%04X", v & 0xFFFF);
-    return s;
+std::string Hex(unsigned v) {
+    return "0x" + Hex4(v);
 }
 
 // ---- reading a C source
 
 struct Gelesen {
     std::unique_ptr<BildDaten> Daten = std::make_unique<BildDaten>();
-    std::string Meldung;
-    bool Beschwerde = false;  // the reader complained instead of giving its summary
+    LeseErgebnis Ergebnis;
+    GespeicherterBestand
+        Bestand;  // what the stored words hold; counted only after a reading without complaint
+    // The reader read the data words, but they end before the header's last pixel.
+    bool Unvollstaendig() const { return !Ergebnis.Beschwerde() && Bestand.pixel < Daten->PixelZahl(); }
 };
 
 Gelesen QuelleOeffnen(const std::string& pfad) {
     if (IstOrdner(pfad))
         throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: das ist ein Ordner");
     Gelesen g;
-    g.Meldung = QuelleLesen(pfad, *g.Daten);
-    g.Beschwerde = g.Meldung.rfind("gelesene Zeilen: ", 0) != 0;
+    g.Ergebnis = QuelleLesen(pfad, *g.Daten);
+    if (!g.Ergebnis.Beschwerde()) g.Bestand = GespeichertePixelZaehlen(*g.Daten);
     return g;
 }
 
-// Whether the stream of a palette-coded picture uses run codes, as far as the words read reach.
-bool HatLaufcodes(const BildDaten& d) {
-    Dekoder dekoder(d);
-    dekoder.Zuruecksetzen();
-    const std::size_t ende = std::size_t(d.WorteGelesen) * 2;
-    for (std::int64_t i = 0; i < d.PixelZahl() && dekoder.LesePos <= ende; ++i) {
-        dekoder.NaechsteFarbe();
-        if (dekoder.RestLauf >= d.FarbAnzahl && dekoder.RestLauf > 0) return true;
-    }
-    return false;
-}
-
-std::string VarianteText(const BildDaten& d) {
-    if (d.FormatID == 0) return "plain 16 Bit";
-    return HatLaufcodes(d) ? "compressed (mit Laufcodes)"
-                           : "plain 8 (ohne Laufcodes; so auch compressed ohne Läufe)";
+std::string VarianteText(const Gelesen& g) {
+    if (g.Daten->FormatID == 0) return "plain 16 Bit";
+    return g.Bestand.lauf ? "compressed (mit Laufcodes)"
+                          : "plain 8 (ohne Laufcodes; so auch compressed ohne Läufe)";
 }
 
 void BildDateiSchreiben(const Bitmap& bmp, const std::string& pfad) {
@@ -77,10 +68,22 @@ void BildDateiSchreiben(const Bitmap& bmp, const std::string& pfad) {
     datei.Abschliessen();
 }
 
+// A reader complaint, or pixel data that end early: one line, status 1. 0 when there is neither.
 int BeschwerdeMelden(const std::string& pfad, const Gelesen& g) {
-    if (!g.Beschwerde) return 0;
-    FehlerMelden(pfad + ": " + g.Meldung);
-    return 1;
+    if (g.Ergebnis.Art == LeseArt::ZuGross) {
+        FehlerMelden(g.Ergebnis.Text);  // names the file itself
+        return 1;
+    }
+    if (g.Ergebnis.Beschwerde()) {
+        FehlerMelden(pfad + ": " + g.Ergebnis.Text);
+        return 1;
+    }
+    if (g.Unvollstaendig()) {
+        FehlerMelden(pfad + ": die Pixeldaten enthalten nur " + std::to_string(g.Bestand.pixel) + " von " +
+                     std::to_string(g.Daten->PixelZahl()) + " Pixeln");
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -101,8 +104,8 @@ int DecodeAusfuehren(const Aufruf& a) {
     const std::string& quelle = a.Eingaben.front();
     const Gelesen g = QuelleOeffnen(quelle);
     // A complaint leaves nothing written: a build step must not keep an output of a bad source.
-    if (g.Beschwerde) return BeschwerdeMelden(quelle, g);
-    StatusMelden(g.Meldung);
+    if (const int status = BeschwerdeMelden(quelle, g)) return status;
+    StatusMelden(g.Ergebnis.Text);
     Dekoder dekoder(*g.Daten);
     Bitmap bild;
     BildDekodieren(*g.Daten, dekoder, bild);
@@ -119,11 +122,11 @@ int InfoAusfuehren(const Aufruf& a) {
     const BildDaten& d = *g.Daten;
     const bool plain = d.FormatID == 0;
     std::string t;
-    t += "Format-ID: " + Hex4(d.FormatID) + "\n";
-    t += "Variante: " + VarianteText(d) + "\n";
+    t += "Format-ID: " + Hex(d.FormatID) + "\n";
+    t += "Variante: " + VarianteText(g) + "\n";
     t += "K: " + std::to_string(d.FarbAnzahl) + (plain ? " (gezählte Farben)" : "") + "\n";
     t += "Code-Breite: " + std::to_string(d.CodeBits) + " Bit\n";
-    t += "hollow: " + Hex4(d.hollow) + "\n";
+    t += "hollow: " + Hex(d.hollow) + "\n";
     t += "dX: " + std::to_string(d.dX) + "\n";
     t += "dY: " + std::to_string(d.dY) + "\n";
     t += "Palettenlaenge: " + std::to_string(d.Palettenlaenge) + "\n";
@@ -131,10 +134,10 @@ int InfoAusfuehren(const Aufruf& a) {
     const int eintraege = std::min<int>(d.Palettenlaenge, int(d.FarbTabelle.size()));
     for (int i = 0; i < eintraege; ++i) {
         const TColor c = d.FarbTabelle[std::size_t(i)];
-        t += "  " + std::to_string(i) + ": " + Hex4(ColorToColorWord(c)) + " R: " + std::to_string(c & 0xFF) +
+        t += "  " + std::to_string(i) + ": " + Hex(ColorToColorWord(c)) + " R: " + std::to_string(c & 0xFF) +
              " G: " + std::to_string(c >> 8 & 0xFF) + " B: " + std::to_string(c >> 16 & 0xFF) + "\n";
     }
-    t += "Meldung: " + g.Meldung + "\n";
+    t += "Meldung: " + g.Ergebnis.Text + "\n";
     Ausgeben(t);
     return BeschwerdeMelden(quelle, g);
 }
@@ -142,10 +145,15 @@ int InfoAusfuehren(const Aufruf& a) {
 int PixelsAusfuehren(const Aufruf& a) {
     const std::string& quelle = a.Eingaben.front();
     const Gelesen g = QuelleOeffnen(quelle);
-    if (!g.Beschwerde) StatusMelden(g.Meldung);
+    if (!g.Ergebnis.Beschwerde()) StatusMelden(g.Ergebnis.Text);
     Dekoder dekoder(*g.Daten);
     auto liste = std::make_unique<PixListe>();
-    liste->PixListAufbauen(*g.Daten, dekoder);
+    // Pixel data that end early list only the pixels they hold, so the work follows the file; a
+    // picture beyond the pixel limit lists none.
+    const std::int64_t hoechstens = g.Ergebnis.Art == LeseArt::ZuGross ? 0
+                                    : g.Unvollstaendig()               ? g.Bestand.pixel
+                                                                       : INT64_MAX;
+    liste->PixListAufbauen(*g.Daten, dekoder, hoechstens);
     std::string block;
     for (std::int32_t i = 0; i < liste->Anzahl(); ++i) {
         block += liste->ZeilenText(i);

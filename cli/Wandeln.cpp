@@ -115,7 +115,7 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
     const int w = bild.Width(), h = bild.Height();
     if (ursprung.first <= 0) ursprung = {w, h};
     std::vector<std::uint8_t> alpha;
-    if (a.Hollow.art == HollowAngabe::Art::Alpha && !bild.Deckend()) {
+    if (a.Hollow.Art == HollowAngabe::Sorte::Alpha && !bild.Deckend()) {
         alpha.resize(std::size_t(w) * std::size_t(h));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -145,12 +145,12 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
 
 std::uint16_t HollowBestimmen(const HollowAngabe& h, const Bitmap& ZielBmp, const std::uint8_t* palette,
                               const std::string& bild) {
-    switch (h.art) {
-        case HollowAngabe::Art::Keine:
+    switch (h.Art) {
+        case HollowAngabe::Sorte::Keine:
             return HollowWort(1, kStartHollow);
-        case HollowAngabe::Art::Farbe:
+        case HollowAngabe::Sorte::Farbe:
             return ColorToColorWord(h.Farbe);
-        case HollowAngabe::Art::Punkt: {
+        case HollowAngabe::Sorte::Punkt: {
             const HollowWahl wahl = HollowPicken(palette, ZielBmp.Pixel(h.X, h.Y), true);
             if (!wahl.Gesetzt)
                 throw InhaltsFehler(bild + ": der Punkt " + std::to_string(h.X) + "," + std::to_string(h.Y) +

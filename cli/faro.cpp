@@ -20,9 +20,9 @@ namespace {
 
 int Ausfuehren(const Aufruf& a) {
     if (a.MaxPixel) PixelGrenzeSetzen(*a.MaxPixel);
-    switch (a.befehl) {
+    switch (a.Kommando) {
         case Befehl::Hilfe:
-            std::fputs(HilfeText(a.hilfeFuer).c_str(), stdout);
+            std::fputs(HilfeText(a.HilfeFuer).c_str(), stdout);
             return 0;
         case Befehl::Version:
             std::puts("faro " FARO_VERSION);

@@ -5,37 +5,14 @@
 #include <cstring>
 #include <utility>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "Ansi.h"
 #include "Convert.h"
+#include "Hex4.h"
 #include "SichereDatei.h"
+#include "Vektorbefehle.h"
 
 namespace {
-
-struct HexTabelle {
-    char z[256][2];
-    constexpr HexTabelle() : z{} {
-        constexpr char ziffern[] = "0123456789ABCDEF";
-        for (int i = 0; i < 256; ++i) z[i][0] = ziffern[i >> 4], z[i][1] = ziffern[i & 15];
-    }
-};
-constexpr HexTabelle kHex;
-
-// Four upper-case hex digits of v at p; gives the position after them.
-inline char* Hex4(char* p, unsigned v) {
-    std::memcpy(p, kHex.z[(v >> 8) & 0xFF], 2);
-    std::memcpy(p + 2, kHex.z[v & 0xFF], 2);
-    return p + 4;
-}
-
-std::string Hex4(unsigned v) {
-    char z[4];
-    Hex4(z, v);
-    return std::string(z, 4);
-}
 
 // The first palette entry equal to a colour (all 32 bits), else 0: the result of a linear search over the
 // 256 entries, found by an open-addressing table that keeps the first entry of each colour.
@@ -66,7 +43,7 @@ class FarbIndex {
 };
 
 // The colours of one row as Pixel() gives them, for the formats without the 8-bit fast path.
-void FarbZeile(const Bitmap& bmp, int y, TColor* aus) {
+void FarbZeileLesen(const Bitmap& bmp, int y, TColor* aus) {
     const int w = bmp.Width();
     const std::uint8_t* p = bmp.ScanLine(y);
     switch (bmp.Format()) {
@@ -105,14 +82,16 @@ struct PufferBindung {
     ~PufferBindung() { aus.reset(), index.reset(); }
 };
 
-SpeicherErgebnis Abgelehnt(const char* warum) {
+SpeicherErgebnis Ablehnen(SpeicherGrund grund, const char* text) {
     SpeicherErgebnis e;
-    e.StatusText = warum;
+    e.Grund = grund;
+    e.StatusText = text;
     return e;
 }
 
-SpeicherErgebnis Gesamt(int byteSumme) {
+SpeicherErgebnis GeschriebenMelden(int byteSumme) {
     SpeicherErgebnis e;
+    e.Grund = SpeicherGrund::Geschrieben;
     e.Geschrieben = true;
     e.ByteSumme = byteSumme;
     e.StatusText = "gesamt: " + std::to_string(byteSumme) + " Bytes";
@@ -128,7 +107,7 @@ const char* ZuGross(const Bitmap& bmp) {
 // Bit i set: position q + i starts a new run, its index differs from the one before (q >= 1).
 inline std::uint64_t LaufAnfaenge(const std::uint8_t* ix, std::size_t q) {
     std::uint64_t maske = 0;
-#if defined(__SSE2__)
+#if FARO_SSE2
     for (int i = 0; i < 64; i += 16) {
         const __m128i jetzt = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ix + q + i));
         const __m128i vorher = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ix + q + i - 1));
@@ -182,7 +161,7 @@ void CQuellSchreiber::KopfSchreiben(int n, const Bitmap& ZielBmp, std::uint16_t 
 
 SpeicherErgebnis CQuellSchreiber::C16BitSpeichern(const std::string& pfad, const Bitmap& ZielBmp,
                                                   std::uint16_t hollowWort, const std::string& cName) {
-    if (const char* warum = ZuGross(ZielBmp)) return Abgelehnt(warum);
+    if (const char* text = ZuGross(ZielBmp)) return Ablehnen(SpeicherGrund::ZuGross, text);
     const PufferBindung puffer(AusPuffer, IndexPuffer);
     SichereDatei datei(pfad);
     DateiBindung bindung(AusDatei, datei);
@@ -193,7 +172,7 @@ SpeicherErgebnis CQuellSchreiber::C16BitSpeichern(const std::string& pfad, const
     TextSchreiben("/* Gesamte Laenge: " + std::to_string(ByteSumme + 1) + " Bytes */\r\n");
     PufferLeeren();
     datei.Abschliessen();
-    return Gesamt(ByteSumme);
+    return GeschriebenMelden(ByteSumme);
 }
 
 void CQuellSchreiber::PixelWorteSchreiben(const Bitmap& ZielBmp) {
@@ -209,12 +188,12 @@ void CQuellSchreiber::PixelWorteSchreiben(const Bitmap& ZielBmp) {
     int spalte = 0;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* reihe = ZielBmp.ScanLine(y);
-        if (!achtBit) FarbZeile(ZielBmp, y, farben.data());
+        if (!achtBit) FarbZeileLesen(ZielBmp, y, farben.data());
         for (int x = 0; x < w; ++x) {
             const unsigned wort = achtBit ? wortVon[reihe[x]] : ColorToColorWord(ColorToTriple(farben[x]));
             char* q = zeile + spalte * 7;
             q[0] = '0', q[1] = 'x';
-            Hex4(q + 2, wort);
+            Hex4Schreiben(q + 2, wort);
             q[6] = ',';
             if (++spalte == 8) {
                 ByteSchreiben(zeile, sizeof zeile);
@@ -230,11 +209,11 @@ void CQuellSchreiber::PixelWorteSchreiben(const Bitmap& ZielBmp) {
 SpeicherErgebnis CQuellSchreiber::CPaletteSpeichern(const std::string& pfad, const Bitmap& ZielBmp,
                                                     const std::uint8_t* palette, int K, bool runs,
                                                     std::uint16_t hollowWort, const std::string& cName) {
-    if (K < 3) return {};
-    if (K > 255) return Abgelehnt("zu viele Farben: höchstens 255");
-    if (const char* warum = ZuGross(ZielBmp)) return Abgelehnt(warum);
+    if (K < 3) return Ablehnen(SpeicherGrund::ZuWenigFarben, "");
+    if (K > 255) return Ablehnen(SpeicherGrund::ZuVieleFarben, "zu viele Farben: höchstens 255");
+    if (const char* text = ZuGross(ZielBmp)) return Ablehnen(SpeicherGrund::ZuGross, text);
     const std::int64_t P = std::int64_t(ZielBmp.Width()) * ZielBmp.Height();
-    if (P > kMaxPalettenPixel) return Abgelehnt("zu viele Pixel für Palette");
+    if (P > kMaxPalettenPixel) return Ablehnen(SpeicherGrund::ZuVielePixel, "zu viele Pixel für Palette");
     const PufferBindung puffer(AusPuffer, IndexPuffer);
 
     int i = 1;
@@ -272,7 +251,7 @@ SpeicherErgebnis CQuellSchreiber::CPaletteSpeichern(const std::string& pfad, con
     TextSchreiben("/* Gesamte Laenge: " + std::to_string(ByteSumme + 1) + " Bytes */\r\n");
     PufferLeeren();
     datei.Abschliessen();
-    return Gesamt(ByteSumme);
+    return GeschriebenMelden(ByteSumme);
 }
 
 void CQuellSchreiber::IndizesBestimmen(const Bitmap& ZielBmp, const TColor* T) {
@@ -290,7 +269,7 @@ void CQuellSchreiber::IndizesBestimmen(const Bitmap& ZielBmp, const TColor* T) {
     } else {
         std::vector<TColor> farben(static_cast<std::size_t>(w));
         for (int y = 0; y < h; ++y) {
-            FarbZeile(ZielBmp, y, farben.data());
+            FarbZeileLesen(ZielBmp, y, farben.data());
             for (int x = 0; x < w; ++x) *aus++ = suche.Suchen(farben[x]);
         }
     }
@@ -368,7 +347,7 @@ void CQuellSchreiber::LaeufeKodieren(std::int64_t P, int K, bool runs) {
             if (k == kCodeBlock) CodeSchreiben(codes, std::exchange(k, 0));
         }
         const int r = int(rest), code = K - 1 + r;
-        codes[k] = std::uint8_t(code ^ ((code ^ v) & -int(r == 1)));  // a mask: the compiler would branch
+        codes[k] = std::uint8_t(code ^ ((code ^ v) & -int(r == 1)));  // a mask, without a branch on r
         k += r != 0;
         if (k > kCodeBlock - 2) CodeSchreiben(codes, std::exchange(k, 0));
     };
@@ -392,7 +371,7 @@ void CQuellSchreiber::ZeileSchreiben(const std::uint8_t* bytes) {
     for (int k = 0; k < 8; ++k) {
         char* q = zeile + 2 + 8 * k;
         q[0] = '0', q[1] = 'x';
-        Hex4(q + 2, unsigned(bytes[2 * k]) | unsigned(bytes[2 * k + 1]) << 8);
+        Hex4Schreiben(q + 2, unsigned(bytes[2 * k]) | unsigned(bytes[2 * k + 1]) << 8);
         q[6] = ',', q[7] = ' ';
     }
     zeile[66] = '\r', zeile[67] = '\n';
@@ -410,7 +389,7 @@ void CQuellSchreiber::CodesAbschliessen() {
         for (int k = 0; k < ZeilenLaenge; k += 2) {
             if (k > 0) *q++ = ',', *q++ = ' ';
             *q++ = '0', *q++ = 'x';
-            q = Hex4(q, unsigned(ZeilenPuffer[k]) | unsigned(ZeilenPuffer[k + 1]) << 8);
+            q = Hex4Schreiben(q, unsigned(ZeilenPuffer[k]) | unsigned(ZeilenPuffer[k + 1]) << 8);
         }
         ByteSchreiben(zeile, std::size_t(q - zeile));
         ZeilenLaenge = 0;

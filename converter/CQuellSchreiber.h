@@ -11,8 +11,18 @@
 
 class SichereDatei;
 
+// Why a save wrote its file or not.
+enum class SpeicherGrund {
+    Geschrieben,    // the file was written (and renamed over the target)
+    ZuWenigFarben,  // a colour count below 3: nothing is done and the status panel stays as it is
+    ZuVieleFarben,  // a colour count above 255
+    ZuGross,        // a side above 65535 pixels
+    ZuVielePixel,   // more pixels than the palette-coded variants hold
+};
+
 struct SpeicherErgebnis {
-    bool Geschrieben = false;  // a file was written (and renamed over the target)
+    SpeicherGrund Grund = SpeicherGrund::ZuWenigFarben;
+    bool Geschrieben = false;  // Grund is Geschrieben
     int ByteSumme = 0;         // the count shown as "gesamt: N Bytes"
     std::string StatusText;    // text for status panel 1; empty = leave the panel as it is
 };

@@ -5,81 +5,11 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
-#include "Teildurchgang.h"
+#include "DekoderSchleifen.h"
+#include "Vektorbefehle.h"
 
 namespace {
-inline void FarbeSetzen(std::uint8_t* p, TColor c) {
-    p[0] = std::uint8_t(c >> 16);  // blue, green, red
-    p[1] = std::uint8_t(c >> 8);
-    p[2] = std::uint8_t(c);
-}
-
-// Each palette entry as 32 bytes of blue, green, red repeated, so one copy writes ten pixels
-// of a run, and as one word whose fourth byte the next pixel overwrites.
-struct FarbMuster {
-    static constexpr int kBytes = 32, kPixel = kBytes / 3;
-    alignas(32) std::uint8_t m[256][kBytes];
-    std::uint32_t t[256];  // the first four bytes of each, for single pixels
-    explicit FarbMuster(const BildDaten& d) {
-        for (int i = 0; i < 256; ++i) {
-            std::uint8_t bgr[3];
-            FarbeSetzen(bgr, d.FarbTabelle[std::size_t(i)]);
-            for (int j = 0; j < kBytes; ++j) m[i][j] = bgr[j % 3];
-            std::memcpy(&t[i], m[i], 4);
-        }
-    }
-};
-
-// Writes into a row of the bitmap, four bytes per pixel: the caller writes the row's last
-// pixel itself, so the fourth byte stays within the row. Runs far enough from the row's end
-// are written ten pixels per copy.
-struct ZeilenSenke {
-    const FarbMuster* f;
-    std::uint8_t* p;
-    const std::uint8_t* ende;  // the end of the row
-    void Eins(std::uint8_t i) {
-        std::memcpy(p, &f->t[i], 4);
-        p += 3;
-    }
-    // The pattern's 32 bytes at each start reach 11 pixels from it at most.
-    static constexpr int kReserve = FarbMuster::kPixel + 1;
-    static constexpr int kKurz = FarbMuster::kPixel;
-    void FreiKurz(std::uint8_t i, int m) {
-        std::memcpy(p, f->m[i], FarbMuster::kBytes);
-        p += 3 * m;
-    }
-    void Frei(std::uint8_t i, int m) {
-        if (m > FarbMuster::kPixel) [[unlikely]]
-            for (int j = FarbMuster::kPixel; j < m; j += FarbMuster::kPixel)
-                std::memcpy(p + 3 * j, f->m[i], FarbMuster::kBytes);
-        FreiKurz(i, m);
-    }
-    void Viele(std::uint8_t i, int m) {
-        if (ende - p >= 3 * std::ptrdiff_t(m) + FarbMuster::kBytes) {
-            Frei(i, m);
-        } else {
-            for (int j = 0; j < m; ++j, p += 3) std::memcpy(p, f->m[i], 4);
-        }
-    }
-};
-
-// Exactly three bytes per pixel.
-struct GenaueSenke {
-    const TColor* tabelle;
-    std::uint8_t* p;
-    void Eins(std::uint8_t i) {
-        FarbeSetzen(p, tabelle[i]);
-        p += 3;
-    }
-    void Viele(std::uint8_t i, int m) {
-        for (int j = 0; j < m; ++j) Eins(i);
-    }
-};
-
 struct IndexSenke {
     std::uint8_t* p;
     void Eins(std::uint8_t i) { *p++ = i; }
@@ -90,14 +20,6 @@ struct IndexSenke {
     }
 };
 
-// One row of n pixels: all but the last with four-byte stores.
-void ZeileSchreiben(Dekoder& dekoder, const BildDaten& d, const FarbMuster& f, std::uint8_t* bgr, int n) {
-    if (n <= 0) return;
-    ZeilenSenke zeile{&f, bgr, bgr + 3 * std::size_t(n)};
-    dekoder.Ausgeben(n - 1, zeile);
-    GenaueSenke letztes{d.FarbTabelle.data(), zeile.p};
-    dekoder.Ausgeben(1, letztes);
-}
 // The sum of the low halves of the `art` entries of codes from `von` on, read from windows
 // of eight bytes while `codes` more of them are wanted and the window stays within the
 // stream; the entries ORed into `alle`, `von` moved past the codes taken.
@@ -128,8 +50,20 @@ std::uint64_t FensterZaehlen(const std::uint8_t* bytes, std::size_t zahl, std::u
 
 }  // namespace
 
-void Dekoder::FarbenSchreiben(std::uint8_t* bgr, int n) {
-    ZeileSchreiben(*this, daten_, *std::make_unique<FarbMuster>(daten_), bgr, n);
+const std::uint32_t* Dekoder::LaufArt(std::int32_t k) {
+    if (laufArtK_ != k) {
+        for (std::int32_t c = 0; c < 256; ++c) laufArt_[c] = c > k ? std::uint32_t(c - k + 1) | kLaufBit : 1u;
+        laufArtK_ = k;
+    }
+    return laufArt_;
+}
+
+std::uint8_t Dekoder::CodeLesen() {
+    return CodeLesen(*this, Parameter(daten_));
+}
+
+TColor Dekoder::NaechsteFarbe() {
+    return NaechsteFarbe(*this, Parameter(daten_));
 }
 
 void Dekoder::IndizesSchreiben(std::uint8_t* index, int n) {
@@ -165,7 +99,7 @@ Dekoder::CodeSumme Dekoder::CodesZaehlen(std::uint64_t von, std::uint64_t bis) {
         }
     std::uint32_t alle = 0;
     std::uint64_t pixel = 0;
-#if defined(__SSE2__)
+#if FARO_SSE2
     if (b == 8 && maske == 0xFF) {
         // Whole-byte codes, 16 at a time: a code gives one pixel and, beyond K, c - K more.
         const __m128i k = _mm_set1_epi8(char(p.k)), null = _mm_setzero_si128();
@@ -205,47 +139,36 @@ void Dekoder::VorCode(std::uint64_t code, const CodeSumme& davor) {
     RestLauf = davor.lauf ? p.k - 1 : 0;
 }
 
-void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel) {
-    dekoder.Zuruecksetzen();
-    const int breite = daten.dX, hoehe = daten.dY;
-    if (daten.PixelZahl() > Bitmap::kMaxPixel)
-        throw BildZuGross("Bild zu groß: " + std::to_string(breite) + " x " + std::to_string(hoehe) +
-                          " Pixel lassen sich nicht darstellen");
-    // Resizing from or to a size without pixels (0 x n) would copy rows that one side lacks
-    // (a null row pointer); such a bitmap is made anew.
-    if (ziel.Empty() || breite == 0 || hoehe == 0) ziel = Bitmap();
-    if (ziel.Format() != PixelFormat::pf24bit)
-        ziel.SetPixelFormat(PixelFormat::pf24bit, Bitmap::Umwandlung::Verwerfen);
-    ziel.SetSize(breite, hoehe);
-    if (daten.FormatID != 0) {
-        const auto muster = std::make_unique<FarbMuster>(daten);
-        // Rows without padding follow each other: the pixel stream runs on over row ends, so
-        // such a picture is written as one long row, which the decoder's fast loop prefers.
-        const bool lueckenlos =
-            hoehe > 1 && ziel.ScanLine(1) - ziel.ScanLine(0) == 3 * std::ptrdiff_t(breite);
-        // A stretch of pixels writes only its own bytes, so stretches may be written at once.
-        const auto abschnitt = [&](Dekoder& d, std::int64_t von, std::int64_t m) {
-            if (lueckenlos) return ZeileSchreiben(d, daten, *muster, ziel.ScanLine(0) + 3 * von, int(m));
-            InZeilen(von, m, breite, [&](int y, int x, std::int64_t, int l) {
-                ZeileSchreiben(d, daten, *muster, ziel.ScanLine(y) + 3 * x, l);
-            });
-        };
-        const std::int64_t n = daten.PixelZahl();
-        if (n < kTeildurchgangAb || !InTeilenDekodieren(daten, dekoder, n, abschnitt))
-            abschnitt(dekoder, 0, n);
-        return;
-    }
-    const std::uint16_t* worte = daten.WortPuffer.data();
-    const std::int64_t gelesen = daten.WorteGelesen;
-    const auto stueck = [&](std::int64_t von, std::int64_t m) {
-        InZeilen(von, m, breite, [&](int y, int x, std::int64_t i, int l) {
-            std::uint8_t* p = ziel.ScanLine(y) + 3 * x;
-            const std::int64_t gespeichert = std::clamp<std::int64_t>(gelesen - i, 0, l);
-            for (std::int64_t j = 0; j < gespeichert; ++j, p += 3)
-                FarbeSetzen(p, ColorWordToColor(worte[i + j]));
-            for (std::int64_t j = gespeichert; j < l; ++j, p += 3) FarbeSetzen(p, 0);
-        });
-    };
+GespeicherterBestand GespeichertePixelZaehlen(const BildDaten& daten) {
+    GespeicherterBestand bestand;
     const std::int64_t n = daten.PixelZahl();
-    if (n < kTeildurchgangAb || !NebeneinanderSchreiben(n, stueck)) stueck(0, n);
+    if (daten.FormatID == 0) {
+        bestand.pixel = std::min<std::int64_t>(n, std::max(daten.WorteGelesen, 0));
+        return bestand;
+    }
+    const std::int32_t b = daten.CodeBits, k = daten.FarbAnzahl;
+    if (b < 1 || b > 8 || n == 0) return bestand;
+    const std::uint32_t maske = std::uint32_t(daten.CodeMaske) & 0xFF;
+    const std::uint16_t* worte = daten.WortPuffer.data();
+    const std::uint64_t codes = 16 * std::uint64_t(std::max(daten.WorteGelesen, 0)) / std::uint64_t(b);
+    const auto byte = [&](std::uint64_t pos) {
+        return std::uint32_t(worte[pos >> 1] >> ((pos & 1) * 8)) & 0xFF;
+    };
+    const std::uint64_t bytes = 2 * std::uint64_t(std::max(daten.WorteGelesen, 0));
+    std::uint64_t j = 0;
+    for (; j < codes && bestand.pixel < n; ++j) {
+        const std::uint64_t s = j * std::uint64_t(b);
+        const std::uint64_t pos = s >> 3;
+        const std::uint32_t zwei = byte(pos) | (pos + 1 < bytes ? byte(pos + 1) << 8 : 0);
+        const auto c = std::int32_t((zwei >> (s & 7)) & maske);
+        if (c > k) {
+            bestand.lauf = true;
+            bestand.pixel += c - k + 1;
+        } else {
+            ++bestand.pixel;
+        }
+    }
+    bestand.codes = j;
+    bestand.pixel = std::min(bestand.pixel, n);
+    return bestand;
 }

@@ -1,29 +1,27 @@
 // The decoder of palette-coded pixel data: a bit reader over the words that the
 // reader stored, and a run and index decoder on top of it. Users reset it before
-// each pass and then take one colour per pixel, rows from the top.
+// each pass and then take one colour per pixel, rows from the top. The loops that
+// hand whole runs to a sink are in DekoderSchleifen.h, for the passes that need
+// them inline.
 #pragma once
 
-#include <algorithm>
-#include <bit>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
 #include "BildDaten.h"
-#include "Bitmap.h"
+#include "Convert.h"
 
-// A sink that may write up to kReserve pixels beyond a run offers Frei(i, m), one call for
-// any run, single pixels too; the decoder uses it while that many pixels are still to come.
-// FreiKurz(i, m) is the same for runs of at most kKurz pixels, which one store covers.
-template <class Senke>
-concept FreieLaeufe = requires(Senke s) {
-    { Senke::kReserve } -> std::convertible_to<int>;
-    { Senke::kKurz } -> std::convertible_to<int>;
-    s.Frei(std::uint8_t(0), 1);
-    s.FreiKurz(std::uint8_t(0), 1);
+// What the stored words hold of a picture: the pixels they give (at most the picture's),
+// for palette-coded data also whether a run code comes before the last of those pixels,
+// and how many codes were looked at. The work follows the stored words, never the
+// header: codes beyond them are not looked at. Code widths outside 1 to 8 bits take
+// nothing from the words and hold no pixel of a picture.
+struct GespeicherterBestand {
+    std::int64_t pixel = 0;
+    bool lauf = false;
+    std::uint64_t codes = 0;
 };
+GespeicherterBestand GespeichertePixelZaehlen(const BildDaten& daten);
 
 class Dekoder {
   public:
@@ -39,12 +37,9 @@ class Dekoder {
 
     // The next code of CodeBits bits, least significant bit first. Code widths above 8
     // are not supported: they give code 0 and read nothing.
-    std::uint8_t CodeLesen() { return CodeLesen(*this, Parameter(daten_)); }
+    std::uint8_t CodeLesen();
     // The palette entry of the next pixel; LetzterIndex is that pixel's index afterwards.
-    TColor NaechsteFarbe() { return NaechsteFarbe(*this, Parameter(daten_)); }
-    // The next n pixels as blue, green, red bytes: a pass of NaechsteFarbe that keeps its
-    // state in registers.
-    void FarbenSchreiben(std::uint8_t* bgr, int n);
+    TColor NaechsteFarbe();
     // The palette indices of the next n pixels (LetzterIndex after each NaechsteFarbe).
     void IndizesSchreiben(std::uint8_t* index, int n);
 
@@ -52,6 +47,7 @@ class Dekoder {
     // the same state afterwards as n calls of NaechsteFarbe: senke.Eins(i) for one pixel,
     // senke.Viele(i, m) for m pixels of one run (m may be 0). Code widths of 1 to 8 bits
     // take a fast path that hands on whole runs; anything else goes pixel by pixel.
+    // Defined in DekoderSchleifen.h.
     template <class Senke>
     void Ausgeben(int n, Senke& senke);
 
@@ -80,6 +76,8 @@ class Dekoder {
         RestLauf = d.RestLauf;
     }
 
+    const BildDaten& Daten() const { return daten_; }
+
     std::size_t LesePos = 0;  // the next byte of the stream (low byte of word 0 first)
     std::uint32_t BitSpeicher = 0;
     std::int32_t BitZahl = 0;
@@ -87,295 +85,42 @@ class Dekoder {
     std::int32_t RestLauf = 0;
 
   private:
-    // What a pass reads of the picture data, taken once.
-    struct Parameter {
-        explicit Parameter(const BildDaten& d)
-            : worte(d.WortPuffer.data()),
-              bytes(2 * std::size_t(std::max(d.WorteGelesen, 0))),
-              b(d.CodeBits),
-              maske(std::uint32_t(d.CodeMaske) & 0xFF),
-              k(d.FarbAnzahl),
-              tabelle(d.FarbTabelle.data()) {}
-        const std::uint16_t* worte;
-        std::size_t bytes;  // bytes beyond those stored read as 0, so a short stream never leaves the buffer
-        std::int32_t b;
-        std::uint32_t maske;
-        std::int32_t k;
-        const TColor* tabelle;
-        const std::uint32_t* art = nullptr;  // the fast path's LaufArt table for k
-    };
+    struct Parameter;  // what a pass reads of the picture data
+    struct Zustand;    // the decoder's fields in registers for the length of one call
+
     // Per code of up to 8 bits for a colour count k: the pixels it gives in the low 16 bits,
     // and kLaufBit for a run code.
     static constexpr std::uint32_t kLaufBit = 0x10000;
     std::uint32_t laufArt_[256]{};
     std::int32_t laufArtK_ = -1;  // the k the table is for
-    const std::uint32_t* LaufArt(std::int32_t k) {
-        if (laufArtK_ != k) {
-            for (std::int32_t c = 0; c < 256; ++c)
-                laufArt_[c] = c > k ? std::uint32_t(c - k + 1) | kLaufBit : 1u;
-            laufArtK_ = k;
-        }
-        return laufArt_;
-    }
+    const std::uint32_t* LaufArt(std::int32_t k);
 
     // The steps work on any state with the decoder's fields: the decoder itself, or a local copy.
     template <class Z>
-    static std::uint8_t CodeLesen(Z& z, const Parameter& p) {
-        if (p.b > 8 || p.b < 0) return 0;
-        if (z.BitZahl < p.b) {
-            z.BitSpeicher |= Byte(p, z.LesePos) << z.BitZahl;
-            ++z.LesePos;
-            z.BitZahl += 8;
-        }
-        const auto code = std::uint8_t(z.BitSpeicher & 0xFF & p.maske);
-        z.BitSpeicher >>= p.b;
-        z.BitZahl -= p.b;
-        return code;
-    }
+    static std::uint8_t CodeLesen(Z& z, const Parameter& p);
     template <class Z>
-    static TColor NaechsteFarbe(Z& z, const Parameter& p) {
-        if (z.RestLauf >= p.k) {
-            --z.RestLauf;
-            return p.tabelle[std::uint8_t(z.LetzterIndex)];
-        }
-        const std::int32_t c = CodeLesen(z, p);
-        if (c > p.k) {
-            z.RestLauf = c - 1;
-            return p.tabelle[std::uint8_t(z.LetzterIndex)];
-        }
-        z.LetzterIndex = c;
-        return p.tabelle[std::size_t(c)];
-    }
+    static TColor NaechsteFarbe(Z& z, const Parameter& p);
+    static std::uint32_t Byte(const Parameter& p, std::size_t pos);
 
-    // The decoder's fields in registers for the length of one call.
-    struct Zustand {
-        std::size_t LesePos;
-        std::uint32_t BitSpeicher;
-        std::int32_t BitZahl, LetzterIndex, RestLauf;
-    };
-    static std::uint32_t Byte(const Parameter& p, std::size_t pos) {
-        return pos < p.bytes ? (p.worte[pos >> 1] >> ((pos & 1) * 8)) & 0xFF : 0;
-    }
     // Pixels of the fast path, codes read by their bit position from eight-byte windows of
     // the stream, until n pixels are done or the window would pass the stored words.
     // Returns the pixels delivered; the state is left as the bytewise reading has it.
     template <class Senke>
-    static int Fenster(Zustand& z, const Parameter& p, int n, Senke& senke);
+    static int FensterweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& senke);
     // Codes while far enough from the end of the call for the sink to write beyond a run:
     // each code is taken as a run, one pixel for a literal, without a branch on the kind of
     // code, which in a photo follows no pattern. A function of its own, so that its few
     // values stay in registers. Adds the pixels delivered to `fertig`; true when a run code
     // was taken.
     template <class Senke>
-    [[gnu::noinline]] static bool FreieLaeufeSchreiben(const std::uint8_t* bytes, std::size_t zahl,
-                                                       std::uint64_t maske, std::int32_t b,
-                                                       const std::uint32_t* art, std::uint64_t& bits,
-                                                       int offen, std::int32_t& letzterIndex, Senke& aussen,
-                                                       int& fertig);
+    [[gnu::noinline]] static bool LaeufeMitReserveSchreiben(const std::uint8_t* bytes, std::size_t zahl,
+                                                            std::uint64_t maske, std::int32_t b,
+                                                            const std::uint32_t* art, std::uint64_t& bits,
+                                                            int offen, std::int32_t& letzterIndex,
+                                                            Senke& aussen, int& fertig);
     // Pixels of the bytewise reading, whole runs at once.
     template <class Senke>
-    static void Strecke(Zustand& z, const Parameter& p, int n, Senke& senke);
+    static void ByteweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& senke);
 
     const BildDaten& daten_;
 };
-
-template <class Senke>
-int Dekoder::Fenster(Zustand& z, const Parameter& p, int n, Senke& senke) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(p.worte);  // the stream in memory order
-    const std::int32_t k = p.k, b = p.b;
-    const std::uint64_t maske = p.maske;
-    // Bits taken so far; between codes the bytewise reading keeps the bits from here up to
-    // the next byte boundary in BitSpeicher and has read every byte before that boundary.
-    std::uint64_t s = 8 * std::uint64_t(z.LesePos) - std::uint64_t(z.BitZahl);
-    int i = 0;
-    if (z.RestLauf >= k) {
-        // The rest of a run left by the call before: RestLauf counts down to K - 1.
-        const auto m = int(std::min<std::int64_t>(std::int64_t(z.RestLauf) - k + 1, n));
-        senke.Viele(std::uint8_t(z.LetzterIndex), m);
-        z.RestLauf -= m;
-        i = m;
-    }
-    std::int32_t letzter = z.LetzterIndex, rest = z.RestLauf;
-    if (b == 8 && maske == 0xFF && (s & 7) == 0) {
-        // Whole-byte codes: literals straight from the stream while no run code comes.
-        std::size_t pos = std::size_t(s >> 3);
-        const std::size_t bis = std::min<std::size_t>(p.bytes, pos + std::size_t(n - i));
-        while (pos < bis && bytes[pos] <= k) senke.Eins(bytes[pos++]);
-        if (pos > std::size_t(s >> 3)) letzter = bytes[pos - 1];
-        i += int(pos - std::size_t(s >> 3));
-        s = 8 * std::uint64_t(pos);
-    }
-    if constexpr (FreieLaeufe<Senke>) {
-        if (FreieLaeufeSchreiben(bytes, p.bytes, maske, b, p.art, s, n - i, letzter, senke, i)) rest = k - 1;
-    }
-    while (i < n && (s >> 3) + 8 <= p.bytes) {
-        std::uint64_t fenster;
-        std::memcpy(&fenster, bytes + (s >> 3), 8);
-        const auto c = std::int32_t((fenster >> (s & 7)) & maske);
-        s += std::uint64_t(b);
-        if (c > k) {
-            // A run code: c - K + 1 pixels of the index before it; RestLauf ends at K - 1.
-            const int m = c - k + 1;
-            if (m > n - i) [[unlikely]] {
-                // A run cut by the end of this call: the rest follows in the next.
-                senke.Viele(std::uint8_t(letzter), n - i);
-                rest = c - (n - i);
-                i = n;
-                break;
-            }
-            senke.Viele(std::uint8_t(letzter), m);
-            rest = k - 1;
-            i += m;
-        } else {
-            letzter = c;
-            senke.Eins(std::uint8_t(c));
-            ++i;
-        }
-    }
-    z.LetzterIndex = letzter;
-    z.RestLauf = rest;
-    z.LesePos = std::size_t((s + 7) >> 3);
-    z.BitZahl = std::int32_t(8 * std::uint64_t(z.LesePos) - s);
-    z.BitSpeicher = z.BitZahl == 0 ? 0 : Byte(p, z.LesePos - 1) >> (8 - z.BitZahl);
-    return i;
-}
-
-template <class Senke>
-bool Dekoder::FreieLaeufeSchreiben(const std::uint8_t* bytes, std::size_t zahl, std::uint64_t maske,
-                                   std::int32_t b, const std::uint32_t* art, std::uint64_t& bits, int offen,
-                                   std::int32_t& letzterIndex, Senke& aussen, int& fertig) {
-    if (zahl < 8) return false;
-    // The window of eight bytes at bit s stays within the stream while s is below this.
-    const std::uint64_t grenze = 8 * std::uint64_t(zahl - 7);
-    // After its shift a window holds at least 57 bits of the stream; a code gives at most
-    // the pixels of the largest code the mask lets through, so while this many are still to
-    // come, a whole window's codes fit.
-    const int proFenster = std::min(57 / b, 8),
-              sicher = proFenster * int(art[maske] & 0xFFFF) + Senke::kReserve;
-    Senke senke = aussen;
-    const std::uint64_t anfang = bits;
-    std::uint64_t s = bits;
-    std::int32_t letzter = letzterIndex;
-    int rest = offen;  // pixels still to come in this call
-    // `kurz`: every code's pixels fit in one store of the sink.
-    const auto nehmen = [&](std::uint32_t c, std::uint32_t a, auto kurz) {
-        letzter = a & kLaufBit ? letzter : std::int32_t(c);
-        const int m = int(a & 0xFFFF);
-        if constexpr (kurz())
-            senke.FreiKurz(std::uint8_t(letzter), m);
-        else
-            senke.Frei(std::uint8_t(letzter), m);
-        rest -= m;
-    };
-    // A fixed number of codes per window, so the compiler unrolls them: 8 for up to 7 bits.
-    const auto fenster = [&](auto codes, auto kurz) {
-        while (s < grenze && rest >= sicher) {
-            std::uint64_t w;
-            std::memcpy(&w, bytes + (s >> 3), 8);
-            w >>= s & 7;
-            for (int q = 0; q < codes(); ++q, w >>= b) {
-                const auto c = std::uint32_t(w & maske);
-                nehmen(c, art[c], kurz);
-            }
-            s += std::uint64_t(codes()) * std::uint64_t(b);
-        }
-    };
-    using Ja = std::true_type;
-    using Nein = std::false_type;
-    const bool kurz = int(art[maske] & 0xFFFF) <= Senke::kKurz;
-    if (proFenster == 8 && kurz)
-        fenster(std::integral_constant<int, 8>{}, Ja{});
-    else if (proFenster == 8)
-        fenster(std::integral_constant<int, 8>{}, Nein{});
-    else
-        fenster([proFenster] { return proFenster; }, Nein{});
-    // Near the end: each code only when its pixels and the reserve fit.
-    for (bool weiter = true; weiter && s < grenze;) {
-        std::uint64_t fenster;
-        std::memcpy(&fenster, bytes + (s >> 3), 8);
-        fenster >>= s & 7;
-        for (int q = 0; q < proFenster; ++q, fenster >>= b) {
-            const auto c = std::uint32_t(fenster & maske);
-            if (int(art[c] & 0xFFFF) + Senke::kReserve > rest) {
-                weiter = false;  // the code is left to the exact loop
-                break;
-            }
-            nehmen(c, art[c], Nein{});
-            s += std::uint64_t(b);
-        }
-    }
-    fertig += offen - rest;
-    bits = s;
-    letzterIndex = letzter;
-    aussen = senke;
-    // A literal gives one pixel, a run code more: a run was taken when there are more pixels than codes.
-    return std::uint64_t(offen - rest) > (s - anfang) / std::uint64_t(b);
-}
-
-template <class Senke>
-void Dekoder::Strecke(Zustand& z, const Parameter& p, int n, Senke& senke) {
-    const std::int32_t k = p.k, b = p.b;
-    int i = 0;
-    while (i < n) {
-        if (z.RestLauf >= k) {
-            const auto m = int(std::min<std::int64_t>(std::int64_t(z.RestLauf) - k + 1, n - i));
-            senke.Viele(std::uint8_t(z.LetzterIndex), m);
-            z.RestLauf -= m;
-            i += m;
-            continue;
-        }
-        if (z.BitZahl < b) {
-            z.BitSpeicher |= Byte(p, z.LesePos) << z.BitZahl;
-            ++z.LesePos;
-            z.BitZahl += 8;
-        }
-        const auto c = std::int32_t(z.BitSpeicher & p.maske);
-        z.BitSpeicher >>= b;
-        z.BitZahl -= b;
-        if (c > k) {
-            z.RestLauf = c;
-            continue;
-        }
-        z.LetzterIndex = c;
-        senke.Eins(std::uint8_t(c));
-        ++i;
-    }
-}
-
-template <class Senke>
-void Dekoder::Ausgeben(int n, Senke& aussen) {
-    // A local copy, which the stores of the sink cannot alias, stays in registers.
-    Senke senke = aussen;
-    Parameter p(daten_);
-    Zustand z{LesePos, BitSpeicher, BitZahl, LetzterIndex, RestLauf};
-    if (p.b >= 1 && p.b <= 8 && p.k >= 0 && p.k <= 255 && z.BitZahl >= 0) {
-        p.art = LaufArt(p.k);
-        int fertig = 0;
-        // The window reads the words as little-endian bytes, and it needs the state a pass
-        // from the reset has: BitSpeicher holds just the bits left of the last byte read,
-        // and the mask takes no bit beyond the code.
-        if constexpr (std::endian::native == std::endian::little)
-            if (z.BitZahl <= 7 && std::uint64_t(z.BitZahl) <= 8 * std::uint64_t(z.LesePos) &&
-                (p.maske >> p.b) == 0 &&
-                z.BitSpeicher == (z.BitZahl == 0 ? 0 : Byte(p, z.LesePos - 1) >> (8 - z.BitZahl)))
-                fertig = Fenster(z, p, n, senke);
-        Strecke(z, p, n - fertig, senke);
-    } else {
-        for (int i = 0; i < n; ++i) {
-            NaechsteFarbe(z, p);
-            senke.Eins(std::uint8_t(z.LetzterIndex));
-        }
-    }
-    LesePos = z.LesePos;
-    BitSpeicher = z.BitSpeicher;
-    BitZahl = z.BitZahl;
-    LetzterIndex = z.LetzterIndex;
-    RestLauf = z.RestLauf;
-    aussen = senke;
-}
-
-// Decodes the whole picture into a 24-bit bitmap of dX x dY, as the viewer draws it:
-// palette-coded data through the decoder (reset first), plain data one colour word per
-// pixel; words beyond those stored count as 0. Throws BildZuGross for pictures beyond
-// Bitmap::kMaxPixel, leaving `ziel` as it was.
-void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel);

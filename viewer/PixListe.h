@@ -27,7 +27,9 @@ class PixListe {
 
     // The decoding pass of "Pixels auflisten"; returns the number of lines. A picture
     // with more pixels than the list holds lists its first kGroesse and says so in Hinweis().
-    std::int32_t PixListAufbauen(const BildDaten& daten, Dekoder& dekoder);
+    // `hoechstens` lists no more than that many pixels, without a note.
+    std::int32_t PixListAufbauen(const BildDaten& daten, Dekoder& dekoder,
+                                 std::int64_t hoechstens = INT64_MAX);
     // "x:y = i", or "x:y = H" for a hollow pixel; empty for a line that does not exist.
     std::string ZeilenText(std::int32_t i) const;
 

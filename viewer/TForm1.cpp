@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "AppShell.h"
+#include "BildDekodieren.h"
 #include "DateiAblage.h"
 #include "FarolinKern.h"
 #include "FensterSchrift.h"
@@ -232,7 +233,7 @@ void TForm1::QuelleOeffnen(const QString& pfad) {
     bildAktuell_ = paletteAktuell_ = rand_.bekannt = false;  // the picture data change from here on
     fuellFarbe_ = clRandFarbe;
     TheImage->FillRect(TheImage->ClientRect(), fuellFarbe_);
-    PanelSetzen(2, QString::fromStdString(QuelleLesen(QFile::encodeName(pfad).toStdString(), Daten)));
+    PanelSetzen(2, QString::fromStdString(QuelleLesen(QFile::encodeName(pfad).toStdString(), Daten).Text));
     PixListButton->setEnabled(true);
     PanelSetzen(0, QString("%1 x %2").arg(Daten.dX).arg(Daten.dY));
     PanelSetzen(1, QString("%1 Colors").arg(Daten.FarbAnzahl));

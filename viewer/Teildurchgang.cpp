@@ -6,19 +6,18 @@
 #include <exception>
 #include <memory>
 #include <thread>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__linux__)
 #include <sched.h>
 #endif
+
+#include "Vektorbefehle.h"
 
 namespace {
 
 constexpr int kThreads = 6;  // more gain little here: the memory the pixels go to is the limit
 
 // The processors this thread may run on: more threads than these would wait for each other.
-int Prozessoren() {
+int ProzessorenZaehlen() {
 #if defined(__linux__)
     cpu_set_t menge;
     if (sched_getaffinity(0, sizeof menge, &menge) == 0) return CPU_COUNT(&menge);
@@ -27,12 +26,12 @@ int Prozessoren() {
 }
 
 // The threads a pass is shared among.
-int Threads() {
-    return std::min(Prozessoren(), kThreads);
+int ThreadZahl() {
+    return std::min(ProzessorenZaehlen(), kThreads);
 }
 
 // The codes before a part: `a`'s, then `b`'s.
-Dekoder::CodeSumme Dazu(const Dekoder::CodeSumme& a, const Dekoder::CodeSumme& b) {
+Dekoder::CodeSumme Anhaengen(const Dekoder::CodeSumme& a, const Dekoder::CodeSumme& b) {
     return {a.pixel + b.pixel, b.letzterIndex >= 0 ? b.letzterIndex : a.letzterIndex, a.lauf || b.lauf};
 }
 
@@ -71,11 +70,11 @@ struct Teile {
     // The codes before part i. Another thread counting the part before may be slow or not
     // running at all: after a short wait this one counts the parts since the last known sum
     // itself, which takes a fraction of decoding one.
-    Dekoder::CodeSumme Davor(Dekoder& d, int i, int geduld) {
+    Dekoder::CodeSumme SummeDavorHolen(Dekoder& d, int i, int geduld) {
         for (int w = 0; w < geduld; ++w) {
             if (stand[std::size_t(i)].load(std::memory_order_acquire) == kBekannt)
                 return davor[std::size_t(i)];
-#if defined(__SSE2__)
+#if FARO_SSE2
             _mm_pause();
 #endif
         }
@@ -83,17 +82,17 @@ struct Teile {
         while (stand[std::size_t(j)].load(std::memory_order_acquire) != kBekannt) --j;  // part 0's is known
         Dekoder::CodeSumme summe = davor[std::size_t(j)];
         for (; j < i; ++j) {
-            summe = Dazu(summe, Zaehlen(d, j));
+            summe = Anhaengen(summe, Zaehlen(d, j));
             Bekanntgeben(j + 1, summe);
         }
         return summe;
     }
 };
 
-// `arbeit` on Threads() threads at once, this one among them, or on as many as can be started.
-void Gemeinsam(const std::function<void()>& arbeit) {
+// `arbeit` on ThreadZahl() threads at once, this one among them, or on as many as can be started.
+void ParallelAusfuehren(const std::function<void()>& arbeit) {
     std::array<std::thread, kThreads> helfer;
-    const int threads = Threads();
+    const int threads = ThreadZahl();
     int gestartet = 1;
     for (; gestartet < threads; ++gestartet) {
         try {
@@ -112,7 +111,7 @@ bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n
                         int geduld) {
     // The n-th pixel comes from one of the first n codes at the latest.
     const std::uint64_t codes = std::min<std::uint64_t>(dekoder.GespeicherteCodes(), std::uint64_t(n));
-    if (codes == 0 || Threads() < 2) return false;
+    if (codes == 0 || ThreadZahl() < 2) return false;
     const auto teile = std::make_unique<Teile>(codes);
     Teile& t = *teile;
     Dekoder ende(daten);   // the state after pixel n, as the whole pass leaves it
@@ -122,8 +121,8 @@ bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n
         while (!t.genug.load(std::memory_order_relaxed)) {
             const int i = t.naechster.fetch_add(1, std::memory_order_relaxed);
             if (i >= t.zahl) break;
-            const Dekoder::CodeSumme summe = t.Zaehlen(d, i), vorher = t.Davor(d, i, geduld);
-            t.Bekanntgeben(i + 1, Dazu(vorher, summe));
+            const Dekoder::CodeSumme summe = t.Zaehlen(d, i), vorher = t.SummeDavorHolen(d, i, geduld);
+            t.Bekanntgeben(i + 1, Anhaengen(vorher, summe));
             if (vorher.pixel >= n) break;
             d.VorCode(std::uint64_t(i) * t.proTeil, vorher);
             abschnitt(d, vorher.pixel, std::min(summe.pixel, n - vorher.pixel));
@@ -134,7 +133,7 @@ bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n
             }
         }
     };
-    Gemeinsam(arbeiten);
+    ParallelAusfuehren(arbeiten);
     if (beendet) {
         dekoder.StandUebernehmen(ende);
     } else {
@@ -164,10 +163,10 @@ bool InTeilenDekodieren(const BildDaten& daten, Dekoder& dekoder, std::int64_t n
 
 bool NebeneinanderSchreiben(std::int64_t n,
                             const std::function<void(std::int64_t von, std::int64_t m)>& stueck) {
-    if (Threads() < 2) return false;
+    if (ThreadZahl() < 2) return false;
     constexpr std::int64_t kPixel = 65536;  // per stretch
     std::atomic<std::int64_t> naechstes{0};
-    Gemeinsam([&]() noexcept {
+    ParallelAusfuehren([&]() noexcept {
         for (std::int64_t von; (von = naechstes.fetch_add(kPixel, std::memory_order_relaxed)) < n;)
             stueck(von, std::min(kPixel, n - von));
     });

@@ -4,10 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define FARO_SSSE3 1
-#endif
+#include "Vektorbefehle.h"
 
 namespace {
 // The value of two hexadecimal digits, indexed by the two characters as a little-endian
@@ -37,7 +34,7 @@ inline std::uint16_t Zeichenpaar(const std::uint8_t* p) {
     return v;
 }
 
-#if FARO_SSSE3
+#if FARO_X86_LAUFZEITWAHL
 __attribute__((target("ssse3"))) std::size_t LinienLesen(const ZeilenMuster::Plan& plan, std::size_t laenge,
                                                          int worte, const char* p, const char* ende,
                                                          std::size_t maxZeilen, std::uint16_t* ziel,
@@ -51,7 +48,7 @@ __attribute__((target("ssse3"))) std::size_t LinienLesen(const ZeilenMuster::Pla
     const int bloecke = plan.bloecke, gruppen = plan.gruppen, speicher = (gruppen + 1) / 2;
     std::size_t n = 0;
     while (n < maxZeilen && std::size_t(ende - p) >= std::size_t(bloecke) * 16) {
-        // Blocks are loaded where they are used: loaded into an array, they were copied.
+        // Each block is loaded where it is used, straight into a register.
         const auto block = [p](int k) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
         };
@@ -147,7 +144,7 @@ __attribute__((target("avx2"))) std::size_t LinienLesenAvx2(const ZeilenMuster::
         if (!_mm256_testz_si256(falsch, falsch)) break;
         alignas(16) std::uint16_t rest[8 * ZeilenMuster::Plan::kPaare];
         std::uint16_t* aus = zielEnde - ziel >= 8 * paare ? ziel : rest;
-        // Written out: as a loop, the compiler made a call to memcpy of it.
+        // Written out, so that each is one vector store.
         static_assert(ZeilenMuster::Plan::kPaare == 3);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(aus), woerter[0]);
         if (paare > 1) _mm_storeu_si128(reinterpret_cast<__m128i*>(aus + 8), woerter[1]);
@@ -254,7 +251,7 @@ bool ZeilenMuster::Lernen(const char* text, std::size_t n) {
 
 std::size_t ZeilenMuster::Lesen(const char* p, const char* ende, std::size_t maxZeilen, std::uint16_t* ziel,
                                 const std::uint16_t* zielEnde) const {
-#if FARO_SSSE3
+#if FARO_X86_LAUFZEITWAHL
     if (worte_ > 0 && satz_ == Befehlssatz::Beste && Avx2())
         return LinienLesenAvx2(plan_, laenge_, worte_, p, ende, maxZeilen, ziel, zielEnde);
     if (worte_ > 0 && Ssse3()) return LinienLesen(plan_, laenge_, worte_, p, ende, maxZeilen, ziel, zielEnde);

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "QuelleLeser.h"  // LeseZeile
+#include "LeseZeile.h"
 
 // The numbers of a data line in the writer's own shape, given without its line end: spaces,
 // then numbers "0x" (or "0X") and four hexadecimal digits, each but the last followed by ","

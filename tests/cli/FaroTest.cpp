@@ -205,4 +205,54 @@ TEST_F(FaroTest, ReaderComplaintExitsOneAndDecodeWritesNothing) {
     EXPECT_EQ(Inhalt(), (Zeilen{"alt.png", "kurz.c"}));
 }
 
+// Sources that claim more than they hold, or more than may be drawn: status 1, one line that
+// names the file; decode writes nothing, info and pixels show what the data hold.
+TEST_F(FaroTest, SourcesBeyondTheLimitOrEndingEarlyExitOneAndDecodeWritesNothing) {
+    const std::string kopf16 =
+        "const unsigned short int g [] = \r\n{ 0x0000,  /* Format-ID */\r\n  0x0000, /* hollow */\r\n";
+    const struct {
+        const char* was;
+        std::string text;
+        std::string meldung;  // after "faro: "; "@" stands for the path
+        std::size_t pixel;    // lines that pixels lists
+    } faelle[] = {
+        {"a header beyond the pixel limit",
+         kopf16 + "  65535,  /* dX */\r\n  65535,  /* dY */\r\n0x001F,0x07E0, 0 };\r\n",
+         "Bild \"@\" ist zu groß: 65535 x 65535 Pixel, erlaubt sind höchstens 134217728 Pixel", 0},
+        {"plain data that end early", kopf16 + "  5,  /* dX */\r\n  1,  /* dY */\r\n0xF81F,0xFFFF, 0 };\r\n",
+         "@: die Pixeldaten enthalten nur 3 von 5 Pixeln", 3},
+        {"a palette-coded stream that ends early", beispiel::kKopf5 + "  0x0038};\r\n",
+         "@: die Pixeldaten enthalten nur 7 von 8 Pixeln", 7},
+        {"a code width of 9 bits and a large header",
+         "const unsigned short int g [] = \r\n{ 0x0905,\r\n  0,\r\n  11585,\r\n  11585,\r\n/* Palettenanfang "
+         "*/\r\n"
+         "  1,\r\n  0x001F,\r\n/* Palettenende */\r\n  0x1238, 0x0001};\r\n",
+         "@: die Pixeldaten enthalten nur 0 von 134212225 Pixeln", 0},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const std::string pfad = Datei("q.c", f.text);
+        std::string meldung = "faro: " + f.meldung;
+        meldung.replace(meldung.find('@'), 1, pfad);
+
+        const auto info = FaroLaufen({"info", pfad});
+        EXPECT_EQ(info.Status, 1);
+        ASSERT_FALSE(info.FehlerZeilen().empty());
+        EXPECT_EQ(info.FehlerZeilen().back(), meldung);
+        EXPECT_EQ(info.FehlerZeilen().size(), 1u);
+
+        const auto pixels = FaroLaufen({"pixels", pfad});
+        EXPECT_EQ(pixels.Status, 1);
+        ASSERT_FALSE(pixels.FehlerZeilen().empty());
+        EXPECT_EQ(pixels.FehlerZeilen().back(), meldung);
+        EXPECT_EQ(ZeilenVon(pixels.Aus).size(), f.pixel);
+
+        const std::string ziel = Pfad("aus.png");
+        const auto decode = FaroLaufen({"decode", pfad, "-o", ziel});
+        EXPECT_EQ(decode.Status, 1);
+        EXPECT_EQ(decode.Fehler, meldung + "\n");
+        EXPECT_EQ(Inhalt(), (Zeilen{"q.c"}));
+    }
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include "BildDekodieren.h"
 #include "Dekoder.h"
 
 #include <gmock/gmock.h>
@@ -26,9 +27,11 @@ std::unique_ptr<BildDaten> Strom(std::uint16_t formatId, std::vector<std::uint16
     auto d = std::make_unique<BildDaten>();
     d->FormatID = formatId;
     d->CodeBits = formatId >> 8;
-    d->CodeMaske = (1 << d->CodeBits) - 1;
+    d->CodeMaske =
+        std::int32_t(std::uint32_t((std::uint64_t(1) << d->CodeBits) - 1));  // as the reader sets it
     d->FarbAnzahl = formatId & 255;
     for (int i = 0; i < 256; ++i) d->FarbTabelle[i] = TColor(i + 1);
+    d->WortPuffer.assign(worte.size() + 1, 0);  // one word more than stored, for the tests to spoil
     std::copy(worte.begin(), worte.end(), d->WortPuffer.begin());
     d->WorteGelesen = std::int32_t(worte.size());
     return d;
@@ -131,7 +134,7 @@ TEST(Dekoder, WholePassesMatchPixelByPixel) {
             std::vector<std::uint8_t> bgr(3 * std::size_t(n)), index(static_cast<std::size_t>(n));
             const bool farben = stueck % 2 == 0;
             if (farben)
-                schnell.FarbenSchreiben(bgr.data(), n);
+                FarbenSchreiben(schnell, bgr.data(), n);
             else
                 schnell.IndizesSchreiben(index.data(), n);
             for (int i = 0; i < n; ++i) {
@@ -319,7 +322,7 @@ TEST(BildDekodieren, PlainPixelsBeyondTheStoredWordsAreBlack) {
     auto d = std::make_unique<BildDaten>();
     d->dX = 3;
     d->dY = 2;
-    std::fill_n(d->WortPuffer.begin(), 6, 0xFFFF);
+    d->WortPuffer.assign(6, 0xFFFF);
     d->WorteGelesen = 4;
     Dekoder k(*d);
     Bitmap bild;
@@ -348,6 +351,42 @@ TEST(BildDekodieren, RefusesPicturesTooLargeToDraw) {
     EXPECT_THROW(BildDekodieren(*d, k, bild), BildZuGross);
     EXPECT_EQ(bild.Width(), 2);
     EXPECT_EQ(bild.Height(), 2);
+}
+
+// The pixels the stored words hold follow the words, never the header: a stream of a few words
+// under a header of 134 million pixels looks at a few codes.
+TEST(GespeichertePixelZaehlen, WorkFollowsTheStoredWords) {
+    const struct {
+        std::uint16_t formatId;
+        std::vector<std::uint16_t> worte;
+        std::int64_t pixel;
+        bool lauf;
+        std::uint64_t codes;  // looked at
+    } faelle[] = {
+        {0x0305, {0x1238, 0x0001}, 12, true, 10},   // the worked example and its padding codes
+        {0x0305, {0x8000, 0x0044}, 10, false, 10},  // the same as plain 8
+        {0x0805, {0x0201, 0xFF03}, 254, true, 4},   // 1, 2, 3 and a code of 251 pixels
+        {0x0005, {0xFFFF, 0xFFFF}, 0, false, 0},    // no code bits: nothing taken from the words
+        {0x0905, {0xFFFF, 0xFFFF}, 0, false, 0},    // 9 bits are not supported
+        {0x1005, {0xFFFF, 0xFFFF}, 0, false, 0},   {0x2005, {0xFFFF, 0xFFFF}, 0, false, 0},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.formatId);
+        auto d = Strom(f.formatId, f.worte);
+        d->dX = d->dY = 11585;
+        const GespeicherterBestand b = GespeichertePixelZaehlen(*d);
+        EXPECT_EQ(b.pixel, f.pixel);
+        EXPECT_EQ(b.lauf, f.lauf);
+        EXPECT_EQ(b.codes, f.codes);
+    }
+    // The count stops at the picture's last pixel.
+    auto d = Strom(0x0305, {0x1238, 0x0001});
+    d->dX = 4;
+    d->dY = 2;
+    const GespeicherterBestand b = GespeichertePixelZaehlen(*d);
+    EXPECT_EQ(b.pixel, 8);
+    EXPECT_EQ(b.codes, 6u);
+    EXPECT_TRUE(b.lauf);
 }
 
 }  // namespace

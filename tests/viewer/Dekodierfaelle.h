@@ -42,8 +42,9 @@ inline void Fuellen(BildDaten& d, const Fall& f, std::mt19937& zufall) {
     d.dY = std::uint16_t(f.dY);
     for (TColor& c : d.FarbTabelle) c = ColorWordToColor(ColorWord(zufall()));
     d.hollow = ColorToColorWord(d.FarbTabelle[1]);
-    d.WorteGelesen = std::min<std::int32_t>(BildDaten::kWortPufferGroesse, (f.dX * f.dY * f.b + 15) / 16);
+    d.WorteGelesen = (f.dX * f.dY * f.b + 15) / 16;
     if (f.strom == kKurz) d.WorteGelesen /= 30;
+    d.WortPuffer.resize(std::size_t(d.WorteGelesen));
     for (std::int32_t i = 0; i < d.WorteGelesen; ++i)
         d.WortPuffer[std::size_t(i)] = f.strom == kNurLaeufe ? 0xAAAA : std::uint16_t(zufall());
     if (f.strom == kNurLaeufe) d.WortPuffer[0] = 0xAAA3;
@@ -56,7 +57,9 @@ inline void PlainFuellen(BildDaten& d, int dX, int dY, std::int32_t gespeichert,
     d.dY = std::uint16_t(dY);
     d.hollow = 0x1234;
     d.WorteGelesen = gespeichert;
-    for (std::int32_t i = 0; i < BildDaten::kWortPufferGroesse; ++i)
+    d.WortPuffer.resize(std::size_t(dX) *
+                        std::size_t(dY));  // beyond those stored too, for the tests to spoil
+    for (std::size_t i = 0; i < d.WortPuffer.size(); ++i)
         d.WortPuffer[std::size_t(i)] = i % 7 == 0 ? d.hollow : std::uint16_t(zufall());
 }
 

@@ -73,7 +73,7 @@ TEST(PixListe, PlainWordsBeyondThoseStoredAreZeroAndNotHollow) {
     u.daten->dX = 3;
     u.daten->dY = 2;
     u.daten->hollow = 0xFFFF;
-    std::fill_n(u.daten->WortPuffer.begin(), 6, 0xFFFF);
+    u.daten->WortPuffer.assign(6, 0xFFFF);
     u.daten->WorteGelesen = 4;
     ASSERT_EQ(u.liste->PixListAufbauen(*u.daten, u.dekoder), 6);
     EXPECT_THAT(Zeilen(*u.liste),

@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "Beispiele.h"
+#include "BildDekodieren.h"
 #include "CQuellSchreiber.h"
+#include "Dekoder.h"
+#include "PixelGrenze.h"
 #include "TempOrdner.h"
 #include "TestQuelle.h"
 
@@ -48,7 +51,7 @@ TEST(QuelleLesen, CompressedAndPlain8WorkedExamples) {
     for (const auto& f : faelle) {
         auto d = std::make_unique<BildDaten>();
         d->WortPuffer.assign(d->WortPuffer.size(), 0xAAAA);
-        EXPECT_EQ(QuelleLesen(ordner.Schreiben("img.c", f.text), *d),
+        EXPECT_EQ(QuelleLesen(ordner.Schreiben("img.c", f.text), *d).Text,
                   "gelesene Zeilen: 15 Palette: 5 Einträge");
         KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 5);
         EXPECT_EQ(d->CodeBits, 3);
@@ -56,14 +59,17 @@ TEST(QuelleLesen, CompressedAndPlain8WorkedExamples) {
         EXPECT_EQ(d->FarbAnzahl, 5);
         for (int i = 0; i < 256; ++i)
             EXPECT_EQ(d->FarbTabelle[i], i < 5 ? kBeispielFarben[i] : 0u) << "entry " << i;
-        EXPECT_THAT(Worte(*d), ElementsAreArray<std::uint16_t>({f.wort0, f.wort1, 0, 0, 0, 0, 0, 0, 0}));
+        // The stream, then the two words 0 the parser gives on " /* ende */ " before it stops: the
+        // store holds no more, and every later word up to the limit reads as 0.
+        EXPECT_THAT(Worte(*d), ElementsAreArray<std::uint16_t>({f.wort0, f.wort1, 0, 0}));
+        for (int i = 4; i < 9; ++i) EXPECT_EQ(d->Wort(i), 0);
     }
 }
 
 TEST(QuelleLesen, Plain16WorkedExampleCollectsColours) {
     auto d = std::make_unique<BildDaten>();
     d->FarbTabelle.fill(0x123456);
-    EXPECT_EQ(QuelleAusSpeicherLesen(beispiel::kPlain16, *d), "gelesene Zeilen: 6 Palette: 3 Einträge");
+    EXPECT_EQ(QuelleAusSpeicherLesen(beispiel::kPlain16, *d).Text, "gelesene Zeilen: 6 Palette: 3 Einträge");
     KopfPruefen(*d, 0, 0xF81F, 5, 1, 3);
     EXPECT_EQ(d->FarbAnzahl, 3);
     EXPECT_EQ(d->CodeBits, 0);
@@ -80,7 +86,7 @@ TEST(QuelleLesen, CollectsAtMost255DistinctColoursInFileOrder) {
     for (int i = 0; i < 300; ++i)
         worte.insert(worte.end(), {std::uint16_t(1000 + i), 0, std::uint16_t(1000 + i / 2)});
     auto d = std::make_unique<BildDaten>();
-    EXPECT_EQ(QuelleAusSpeicherLesen(testquelle::Plain16Quelle("v", 0, 900, 1, worte), *d),
+    EXPECT_EQ(QuelleAusSpeicherLesen(testquelle::Plain16Quelle("v", 0, 900, 1, worte), *d).Text,
               "gelesene Zeilen: 118 Palette: 255 Einträge");
     EXPECT_EQ(d->FarbAnzahl, 255);
     for (int i = 0; i < 255; ++i) EXPECT_EQ(d->FarbTabelle[i], ColorWordToColor(std::uint16_t(1000 + i)));
@@ -188,7 +194,8 @@ TEST(QuelleLesen, DataLinesCloseToTheWritersShapeReadAsTheParserReadsThem) {
     const std::string summe =
         QuelleAusSpeicherLesen(testquelle::Kopf("t", 0, 0, 6, 1) +
                                    "0x0001,0x0002,\r\n0x0003,\r0x0004,\r\n0x0005,0x0006,\r\n 0 };\r\n",
-                               *d);
+                               *d)
+            .Text;
     EXPECT_THAT(Worte(*d), ElementsAreArray({1, 2, 3, 4, 5, 6, 0}));
     EXPECT_EQ(summe, "gelesene Zeilen: 9 Palette: 6 Einträge");
 }
@@ -301,7 +308,7 @@ TEST(QuelleLesen, HandEditedAndOddFiles) {
          PlainKopf(3, 1) + "0x0001;0x0002,0x0003, 0 };\r\n",
          "gelesene Zeilen: 6 Palette: 1 Einträge",
          {0, 3, 1},
-         {1, 0, 0, 0}},
+         {1, 0}},
         {"the data end without a closing brace",
          PlainKopf(3, 1) + "0x0001,0x0002,\r\n",
          "es fehlt die Endeklammer: Zeile 6 lautet :0x0001,0x0002,",
@@ -327,13 +334,19 @@ TEST(QuelleLesen, HandEditedAndOddFiles) {
          Ersetzen(beispiel::kCompressed, "0x0305", "0x0905"),
          "gelesene Zeilen: 15 Palette: 5 Einträge (Codebreite 9 wird nicht unterstützt)",
          {0x0905, 4, 2},
-         {0x1238, 1, 0, 0, 0, 0, 0, 0, 0}},
+         {0x1238, 1, 0, 0}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
         auto d = std::make_unique<BildDaten>();
         QuelleAusSpeicherLesen(beispiel::kCompressed, *d);  // something to replace
-        EXPECT_EQ(QuelleAusSpeicherLesen(f.text, *d), f.status);
+        const LeseErgebnis ergebnis = QuelleAusSpeicherLesen(f.text, *d);
+        EXPECT_EQ(ergebnis.Text, f.status);
+        // The kind goes with the text: callers decide by the kind alone.
+        const LeseArt art = f.status.starts_with("gelesene Zeilen: ")          ? LeseArt::Gelesen
+                            : f.status.starts_with("es fehlt die Endeklammer") ? LeseArt::KeineEndeklammer
+                                                                               : LeseArt::KeinArray;
+        EXPECT_EQ(ergebnis.Art, art);
         EXPECT_EQ(d->FormatID, f.kopf[0]);
         EXPECT_EQ(d->dX, f.kopf[1]);
         EXPECT_EQ(d->dY, f.kopf[2]);
@@ -355,7 +368,7 @@ TEST(QuelleLesen, LongCNameWithBraceStillReads) {
     // Line 1 is longer than 255 characters: its end, with "[] =", is cut off.
     const std::string name = "{" + std::string(254, 'n');
     auto d = std::make_unique<BildDaten>();
-    EXPECT_EQ(QuelleAusSpeicherLesen(Ersetzen(beispiel::kCompressed, "img", name), *d),
+    EXPECT_EQ(QuelleAusSpeicherLesen(Ersetzen(beispiel::kCompressed, "img", name), *d).Text,
               "gelesene Zeilen: 15 Palette: 5 Einträge");
     KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 5);
     EXPECT_EQ(d->WortPuffer[0], 0x1238);
@@ -365,7 +378,9 @@ TEST(QuelleLesen, MissingPaletteEndKeepsTheWordsReadBefore) {
     auto d = std::make_unique<BildDaten>();
     QuelleAusSpeicherLesen(beispiel::kPlain16, *d);
     const std::string text = Ersetzen(beispiel::kCompressed, "  5,  /* Palettenlaenge */", "  6,");
-    EXPECT_EQ(QuelleAusSpeicherLesen(text, *d), "es fehlt Palettenende: Zeile 14 lautet :  0x1238, 0x0001};");
+    const LeseErgebnis ergebnis = QuelleAusSpeicherLesen(text, *d);
+    EXPECT_EQ(ergebnis.Art, LeseArt::KeinPalettenende);
+    EXPECT_EQ(ergebnis.Text, "es fehlt Palettenende: Zeile 14 lautet :  0x1238, 0x0001};");
     KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 6);
     EXPECT_EQ(d->FarbAnzahl, 5);
     EXPECT_EQ(d->FarbTabelle[4], ColorWordToColor(0x0841));
@@ -373,11 +388,23 @@ TEST(QuelleLesen, MissingPaletteEndKeepsTheWordsReadBefore) {
     EXPECT_THAT(Worte(*d), ElementsAreArray<std::uint16_t>({0xF81F, 0xFFFF, 0x0000, 0x51A2, 0xFFFF, 0x0000}));
 }
 
+// The palette lines past the end of the file are empty and counted, as if read one by one.
+TEST(QuelleLesen, PaletteRunningPastTheEndOfTheFile) {
+    auto d = std::make_unique<BildDaten>();
+    const LeseErgebnis e = QuelleAusSpeicherLesen(
+        testquelle::Kopf("p", 0x0305, 0, 4, 2) + "/* Palettenanfang */\r\n  65535,\r\n  0x001F,\r\n", *d);
+    EXPECT_EQ(e.Art, LeseArt::KeinPalettenende);
+    EXPECT_EQ(e.Text, "es fehlt Palettenende: Zeile 65543 lautet :");
+    EXPECT_EQ(d->Palettenlaenge, 256);
+    EXPECT_EQ(d->FarbTabelle[0], ColorWordToColor(0x001F));
+    EXPECT_EQ(d->FarbTabelle[1], 0u);
+}
+
 TEST(QuelleLesen, LinesKeep255CharactersWithoutCR) {
     const std::string zeile = "/* Farb\r\xE4nde " + std::string(300, 'x') + " */";
     auto d = std::make_unique<BildDaten>();
     const std::string status =
-        QuelleAusSpeicherLesen(Ersetzen(beispiel::kCompressed, "/* Palettenende */", zeile), *d);
+        QuelleAusSpeicherLesen(Ersetzen(beispiel::kCompressed, "/* Palettenende */", zeile), *d).Text;
     // CR dropped; 255 characters kept, the "ä" (one byte in the file) shown as UTF-8.
     EXPECT_EQ(status, "es fehlt Palettenende: Zeile 13 lautet :/* Farb\xC3\xA4nde " + std::string(243, 'x'));
 }
@@ -391,7 +418,9 @@ TEST(QuelleLesen, PaletteLongerThan256IsCut) {
         "/* Palettenende */\r\n  0x0201, 0x0403, 0x0000};\r\n /* ende */ \r\n/* Gesamte Laenge: 1 Bytes "
         "*/\r\n";
     auto d = std::make_unique<BildDaten>();
-    EXPECT_EQ(QuelleAusSpeicherLesen(text, *d),
+    const LeseErgebnis ergebnis = QuelleAusSpeicherLesen(text, *d);
+    EXPECT_EQ(ergebnis.Art, LeseArt::ZuVielePalettenEintraege);
+    EXPECT_EQ(ergebnis.Text,
               "gelesene Zeilen: 310 Palette: 256 Einträge (Palettenlaenge 300 auf 256 gekürzt)");
     EXPECT_EQ(d->Palettenlaenge, 256);
     EXPECT_EQ(d->FarbTabelle[0], ColorWordToColor(1));
@@ -399,43 +428,79 @@ TEST(QuelleLesen, PaletteLongerThan256IsCut) {
     EXPECT_THAT(Worte(*d), ElementsAreArray<std::uint16_t>({0x0201, 0x0403, 0, 0, 0}));
 }
 
-TEST(QuelleLesen, PicturesBeyondTheWordBuffer) {
-    auto d = std::make_unique<BildDaten>();
-    // Plain: 1,100,000 pixels, of which the first 1,048,577 words are kept.
-    std::vector<std::uint16_t> worte(1100000);
-    for (std::size_t i = 0; i < worte.size(); ++i) worte[i] = std::uint16_t(i * 7);
-    const std::string status =
-        QuelleAusSpeicherLesen(testquelle::Plain16Quelle("g", 0, 1100, 1000, worte), *d);
-    EXPECT_THAT(status, ::testing::StartsWith("gelesene Zeilen: "));
-    EXPECT_THAT(status, ::testing::EndsWith("(Bild zu groß: nur die ersten 1048577 Wörter gelesen)"));
-    EXPECT_EQ(d->WorteGelesen, BildDaten::kWortPufferGroesse);
-    EXPECT_EQ(d->WortPuffer.back(), worte[BildDaten::kWortPufferGroesse - 1]);
-
-    // Palette-coded, written by the converter's writer: 2048 x 2048 pixels of up to 48 colours.
+// Pictures larger than a store of 1,048,577 words would hold are read whole and drawn whole.
+TEST(QuelleLesen, LargePicturesSurviveTheRoundTripWhole) {
     TempOrdner ordner;
+    auto d = std::make_unique<BildDaten>();
+    auto schreiber = std::make_unique<CQuellSchreiber>();
+    Dekoder dekoder(*d);
+    Bitmap gezeichnet;
+    const std::string pfad = ordner.Pfad("gross.c");
+
+    // "plain 16 Bit" of 1,100,000 pixels.
+    Bitmap bunt(1100, 1000);
+    for (int y = 0; y < bunt.Height(); ++y)
+        for (int x = 0; x < bunt.Width(); ++x)
+            bunt.SetPixel(
+                x, y, TColor((x * 7 + y * 13) & 0xFF) | TColor((x ^ y) & 0xFF) << 8 | TColor(y & 0xFF) << 16);
+    ASSERT_TRUE(schreiber->C16BitSpeichern(pfad, bunt, 0, "g").Geschrieben);
+    LeseErgebnis e = QuelleLesen(pfad, *d);
+    EXPECT_EQ(e.Art, LeseArt::Gelesen);
+    EXPECT_THAT(e.Text, ::testing::EndsWith(" Einträge"));
+    EXPECT_EQ(d->WorteGelesen, 1100000 + 1);  // the pixels and the 0 before "};"
+    EXPECT_EQ(GespeichertePixelZaehlen(*d).pixel, 1100000);
+    BildDekodieren(*d, dekoder, gezeichnet);
+    for (int y = 0; y < bunt.Height(); ++y)
+        for (int x = 0; x < bunt.Width(); ++x)
+            ASSERT_EQ(gezeichnet.Pixel(x, y),
+                      ColorWordToColor(ColorToColorWord(ColorToTriple(bunt.Pixel(x, y)))))
+                << x << "," << y;
+
+    // Palette-coded in 8-bit codes, all literals: 2048 x 2048 pixels give 2,097,153 stream words.
     std::array<std::uint8_t, 1024> palette{};
-    for (int e = 0; e < 48; ++e) {
-        palette[std::size_t(4 * e)] = std::uint8_t(e);
-        palette[std::size_t(4 * e + 1)] = std::uint8_t(255 - e);
-        palette[std::size_t(4 * e + 2)] = 7;
+    for (int i = 0; i < 48; ++i) {
+        palette[std::size_t(4 * i)] = std::uint8_t(8 * i);
+        palette[std::size_t(4 * i + 1)] = std::uint8_t(255 - 4 * i);
+        palette[std::size_t(4 * i + 2)] = 7;
     }
     Bitmap bild(2048, 2048);
-    auto schreiber = std::make_unique<CQuellSchreiber>();
-    const auto schreiben = [&](int farben, int k) {
-        for (int y = 0; y < bild.Height(); ++y)
-            for (int x = 0; x < bild.Width(); ++x)
-                bild.SetPixel(x, y, TripleToColor(&palette[std::size_t(4 * ((x * 7 + y) % farben))]));
-        const std::string pfad = ordner.Pfad("gross.c");
-        EXPECT_TRUE(schreiber->CPaletteSpeichern(pfad, bild, palette.data(), k, true, 0, "g").Geschrieben);
-        return QuelleLesen(pfad, *d);
-    };
-    // One colour in 6-bit codes: the stream of runs fits, nothing to say.
-    EXPECT_THAT(schreiben(1, 48), ::testing::EndsWith(" Palette: 48 Einträge"));
-    // 8-bit codes are all literals: 2,097,153 stream words, of which 1,048,577 are kept.
-    EXPECT_THAT(schreiben(48, 200),
-                ::testing::EndsWith("(Bild zu groß: nur die ersten 1048577 Wörter gelesen)"));
-    EXPECT_EQ(d->WorteGelesen, BildDaten::kWortPufferGroesse);
-    EXPECT_EQ(d->WortPuffer.back(), 16 | 23 << 8);  // the pixels (0, 1024) and (1, 1024)
+    const auto index = [](int x, int y) { return (x * 7 + y) % 48; };
+    for (int y = 0; y < bild.Height(); ++y)
+        for (int x = 0; x < bild.Width(); ++x)
+            bild.SetPixel(x, y, TripleToColor(&palette[std::size_t(4 * index(x, y))]));
+    ASSERT_TRUE(schreiber->CPaletteSpeichern(pfad, bild, palette.data(), 200, true, 0, "g").Geschrieben);
+    e = QuelleLesen(pfad, *d);
+    EXPECT_EQ(e.Art, LeseArt::Gelesen);
+    EXPECT_EQ(d->WorteGelesen, 2097153 + 2);  // and the two words 0 of " /* ende */ "
+    EXPECT_EQ(GespeichertePixelZaehlen(*d).pixel, 2048 * 2048);
+    BildDekodieren(*d, dekoder, gezeichnet);
+    for (int y = 0; y < bild.Height(); ++y)
+        for (int x = 0; x < bild.Width(); ++x)
+            ASSERT_EQ(gezeichnet.Pixel(x, y), d->FarbTabelle[std::size_t(index(x, y))]) << x << "," << y;
+}
+
+// The store follows the words in the file, not the header; a header beyond the pixel limit is
+// refused before any data word is read, naming the file, its size and the limit.
+TEST(QuelleLesen, StoreFollowsTheWordsReadAndThePixelLimitRefusesFirst) {
+    auto d = std::make_unique<BildDaten>();
+    const LeseErgebnis klein =
+        QuelleAusSpeicherLesen(testquelle::Plain16Quelle("g", 0, 11585, 11585, {1, 2, 3}), *d);
+    EXPECT_EQ(klein.Art, LeseArt::Gelesen);
+    EXPECT_EQ(d->WorteGelesen, 5);  // and the word 0 the parser gives on the line after "};"
+    EXPECT_LE(d->WortPuffer.size(), 4096u);
+    EXPECT_EQ(GespeichertePixelZaehlen(*d).pixel, 5);
+
+    auto frisch = std::make_unique<BildDaten>();
+    const LeseErgebnis gross = QuelleAusSpeicherLesen(
+        testquelle::Plain16Quelle("g", 0, 65535, 65535, {1, 2, 3}), *frisch, "riesig.c");
+    EXPECT_EQ(gross.Art, LeseArt::ZuGross);
+    EXPECT_TRUE(gross.Beschwerde());
+    EXPECT_EQ(gross.Text, PixelGrenzeText("riesig.c", 65535, 65535));
+    EXPECT_THAT(gross.Text, HasSubstr("riesig.c"));
+    EXPECT_THAT(gross.Text, HasSubstr("65535 x 65535"));
+    EXPECT_THAT(gross.Text, HasSubstr(std::to_string(PixelGrenze())));
+    EXPECT_EQ(frisch->WorteGelesen, 0);
+    EXPECT_EQ(frisch->WortPuffer.size(), 0u);
 }
 
 TEST(QuelleLesen, FileThatCannotBeReadThrowsAndChangesNothing) {
@@ -452,7 +517,7 @@ TEST(QuelleLesen, FileThatCannotBeReadThrowsAndChangesNothing) {
     }
     EXPECT_THROW(QuelleLesen(ordner.Pfad(""), *d), DateiFehler);  // a folder opens but cannot be read
     KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 5);
-    EXPECT_EQ(d->WorteGelesen, 9);
+    EXPECT_EQ(d->WorteGelesen, 4);
     EXPECT_EQ(d->FarbTabelle[0], kBeispielFarben[0]);
 }
 

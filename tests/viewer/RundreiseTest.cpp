@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "BildDekodieren.h"
 #include "CQuellSchreiber.h"
 #include "Dekoder.h"
 #include "PixListe.h"
@@ -81,7 +82,7 @@ TEST(Rundreise, EveryVariantAndColourCountKeepsEveryPixel) {
                         : schreiber->CPaletteSpeichern(pfad, ziel, palette.data(), k, variante == kCompressed,
                                                        hollow, "bild");
                 ASSERT_TRUE(e.Geschrieben) << e.StatusText;
-                const std::string status = QuelleLesen(pfad, *v.daten);
+                const std::string status = QuelleLesen(pfad, *v.daten).Text;
                 ASSERT_EQ(status.rfind("gelesene Zeilen: ", 0), 0u) << status;
                 ASSERT_EQ(status.find('('), std::string::npos) << status;
 

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "Convert.h"
+#include "Hex4.h"
 
 namespace testquelle {
 
 inline std::string Hex4(unsigned v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "0x%04X", v & 0xFFFF);
-    return b;
+    return "0x" + ::Hex4(v);
 }
 
 inline std::string Kopf(const std::string& name, unsigned formatId, unsigned hollow, int dx, int dy) {

@@ -216,6 +216,7 @@ class Schreiber : public ::testing::Test {
         const SpeicherErgebnis e = K == 0 ? w_.C16BitSpeichern(p, b, hollow, name)
                                           : w_.CPaletteSpeichern(p, b, pal.data(), K, runs, hollow, name);
         EXPECT_TRUE(e.Geschrieben) << e.StatusText;
+        EXPECT_EQ(e.Grund, SpeicherGrund::Geschrieben);
         EXPECT_EQ(e.StatusText, "gesamt: " + std::to_string(e.ByteSumme) + " Bytes");
         if (erg) *erg = e;
         return Lesen(p);
@@ -543,18 +544,23 @@ TEST_F(Schreiber, RefusalsWriteNothing) {
     for (int K : {0, 2, -1}) {
         const SpeicherErgebnis e = w_.CPaletteSpeichern(ziel, klein, pal.data(), K, true, 0, "img");
         EXPECT_FALSE(e.Geschrieben);
+        EXPECT_EQ(e.Grund, SpeicherGrund::ZuWenigFarben) << K;
         EXPECT_EQ(e.StatusText, "") << K;
     }
     struct Fall {
         Bitmap bild;
         int K;  // 0: "plain 16 Bit"
         std::string text;
+        SpeicherGrund grund;
     };
     const Fall faelle[] = {
-        {Bitmap(65536, 1, PixelFormat::pf8bit), 0, "zu groß: höchstens 65535 x 65535 Pixel"},
-        {Bitmap(1, 65536, PixelFormat::pf8bit), 5, "zu groß: höchstens 65535 x 65535 Pixel"},
-        {Bitmap(4096, 4096, PixelFormat::pf8bit), 5, "zu viele Pixel für Palette"},
-        {klein, 256, "zu viele Farben: höchstens 255"},
+        {Bitmap(65536, 1, PixelFormat::pf8bit), 0, "zu groß: höchstens 65535 x 65535 Pixel",
+         SpeicherGrund::ZuGross},
+        {Bitmap(1, 65536, PixelFormat::pf8bit), 5, "zu groß: höchstens 65535 x 65535 Pixel",
+         SpeicherGrund::ZuGross},
+        {Bitmap(4096, 4096, PixelFormat::pf8bit), 5, "zu viele Pixel für Palette",
+         SpeicherGrund::ZuVielePixel},
+        {klein, 256, "zu viele Farben: höchstens 255", SpeicherGrund::ZuVieleFarben},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.text);
@@ -562,6 +568,7 @@ TEST_F(Schreiber, RefusalsWriteNothing) {
                                        ? w_.C16BitSpeichern(ziel, f.bild, 0, "img")
                                        : w_.CPaletteSpeichern(ziel, f.bild, pal.data(), f.K, true, 0, "img");
         EXPECT_FALSE(e.Geschrieben);
+        EXPECT_EQ(e.Grund, f.grund);
         EXPECT_EQ(e.StatusText, f.text);
     }
     EXPECT_EQ(Inhalt(), (std::map<std::string, std::string>{{"out.c", "alt"}}));
