@@ -22,7 +22,7 @@ std::int64_t DeckendeZaehlen(const Bitmap& bmp, const std::uint8_t* leer, ColorH
         for (int x = 0; x < w; ++x, p += 3) {
             if (l[x]) continue;
             std::uint16_t& zaehler = histogram.Ebene(p[0] >> 2)[(p[1] >> 2) * kSeite + (p[2] >> 2)];
-            zaehler += zaehler != 0xFFFF;
+            zaehler = std::uint16_t(zaehler + (zaehler != 0xFFFF));
             ++anzahl;
         }
     }

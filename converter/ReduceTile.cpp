@@ -73,7 +73,8 @@ int CountColors(const std::uint8_t* const* sourceRows, int width, int height, Co
         const std::uint8_t* p = sourceRows[y];
         for (int x = 0; x < width; ++x, p += 3) {
             std::uint16_t& zaehler = ebenen[p[0] >> 2][(p[1] >> 2) * kSeite + (p[2] >> 2)];
-            zaehler += zaehler != 0xFFFF;  // saturates, so non-zero always means occupied
+            zaehler =
+                std::uint16_t(zaehler + (zaehler != 0xFFFF));  // saturates, so non-zero always means occupied
         }
     }
     int belegt = 0;
@@ -164,7 +165,7 @@ int BuildPalette(int count, const ColorHistogram& histogram, EbenenPalette& pale
             });
             // Only a box of an empty histogram has no counts.
             for (int achse = 0; achse < 3; ++achse)
-                palette[achse][i] = gesamt ? std::uint8_t((summe[achse] + gesamt / 2) / gesamt) : 0;
+                palette[achse][i] = std::uint8_t(gesamt ? (summe[achse] + gesamt / 2) / gesamt : 0);
         } else {
             for (int achse = 0; achse < 3; ++achse)
                 palette[achse][i] = std::uint8_t(2 * (g.lo[achse] + g.hi[achse]));

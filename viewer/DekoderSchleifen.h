@@ -168,7 +168,7 @@ bool Dekoder::LaeufeMitReserveSchreiben(const std::uint8_t* bytes, std::size_t z
         rest -= m;
     };
     // A fixed number of codes per window, so the compiler unrolls them: 8 for up to 7 bits.
-    const auto fenster = [&](auto codes, auto kurz) {
+    const auto fensterweiseNehmen = [&](auto codes, auto kurz) {
         while (s < grenze && rest >= sicher) {
             std::uint64_t w;
             std::memcpy(&w, bytes + (s >> 3), 8);
@@ -184,11 +184,11 @@ bool Dekoder::LaeufeMitReserveSchreiben(const std::uint8_t* bytes, std::size_t z
     using Nein = std::false_type;
     const bool kurz = int(art[maske] & 0xFFFF) <= Senke::kKurz;
     if (proFenster == 8 && kurz)
-        fenster(std::integral_constant<int, 8>{}, Ja{});
+        fensterweiseNehmen(std::integral_constant<int, 8>{}, Ja{});
     else if (proFenster == 8)
-        fenster(std::integral_constant<int, 8>{}, Nein{});
+        fensterweiseNehmen(std::integral_constant<int, 8>{}, Nein{});
     else
-        fenster([proFenster] { return proFenster; }, Nein{});
+        fensterweiseNehmen([proFenster] { return proFenster; }, Nein{});
     // Near the end: each code only when its pixels and the reserve fit.
     for (bool weiter = true; weiter && s < grenze;) {
         std::uint64_t fenster;

@@ -231,6 +231,6 @@ TEST_P(SichereDateiTest, KilledSaveLeavesOldFileAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaer, SichereDateiTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Anonymous" : "Named"; });
+                         [](const auto& p) { return p.param ? "Anonymous" : "Named"; });
 
 }  // namespace

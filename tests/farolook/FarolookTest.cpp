@@ -25,9 +25,9 @@
 #include "../viewer/PaletteDatei.h"
 #include "../viewer/TestQuelle.h"
 #include "AppShell.h"
+#include "GeplanteDateiDialoge.h"
 #include "ListenAnsicht.h"
 #include "StatusLeiste.h"
-#include "GeplanteDateiDialoge.h"
 #include "TForm1.h"
 #include "TImage.h"
 
@@ -211,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, Beispiele,
                                                     {2, 0},
                                                     "Pixel 2:0 = [$00000000]  R:0 G:0 B:0 Palette[3]",
                                                     {"0:0 = H", "1:0 = 0", "2:0 = 0", "3:0 = 0", "4:0 = 0"}}),
-                         [](const auto& info) {
-                             return std::string(info.param.name[0] == 'k' ? "Compressed" : "Plain16");
+                         [](const auto& p) {
+                             return std::string(p.param.name[0] == 'k' ? "Compressed" : "Plain16");
                          });
 
 TEST_F(Farolook, PaletteStripReportsCellsAndFollowsTheStripWidth) {
@@ -511,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
         Zug{"PressInColumn0", 100, 50, {0, 5}, {150, 50}, Qt::LeftButton, false, 0, 0, 0, ""},
         Zug{"PressInRow0", 100, 50, {5, 0}, {150, 50}, Qt::LeftButton, false, 0, 0, 0, ""},
         Zug{"WithoutLeftButton", 100, 50, {5, 5}, {150, 50}, Qt::RightButton, false, 0, 0, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Farolook, MarginsSpareTheColumnAndRowNextToASmallerPicture) {
     Laden(Datei("k.c", beispiel::kCompressed));
