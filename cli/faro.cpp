@@ -15,6 +15,7 @@
 #include "Meldung.h"
 #include "PixelGrenze.h"
 #include "SichereDatei.h"
+#include "Systemfehler.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     }
     // What went to standard output must have arrived there (a full disk, a closed pipe).
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        FehlerMelden(std::string("die Ausgabe kann nicht geschrieben werden: ") + std::strerror(errno));
+        FehlerMelden(std::string("die Ausgabe kann nicht geschrieben werden: ") + SystemfehlerText(errno));
         if (status == 0) status = 1;
     }
     return status;

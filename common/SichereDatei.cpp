@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Systemfehler.h"
+
 namespace {
 
 // The temporary files of saves under way, for the signal handler: it may only read
@@ -215,5 +217,5 @@ void SichereDatei::BeiSignalenAufraeumen() {
 }
 
 void SichereDatei::Fehler(const std::string& was, int fehlerNummer) {
-    throw DateiFehler("Datei \"" + ziel_ + "\" " + was + ": " + std::strerror(fehlerNummer));
+    throw DateiFehler("Datei \"" + ziel_ + "\" " + was + ": " + SystemfehlerText(fehlerNummer));
 }

@@ -21,6 +21,7 @@
 #include "BitmapBild.h"
 #include "JpegLeser.h"
 #include "PixelGrenze.h"
+#include "Systemfehler.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ std::string OeffnenGrund(int fehler) {
         case ELOOP:
             return "die symbolischen Verweise auf die Datei bilden eine Schleife";
         default:
-            return std::strerror(fehler);
+            return SystemfehlerText(fehler);
     }
 }
 
@@ -126,7 +127,7 @@ void DateiEinlesen(const std::string& pfad, Dateipuffer& puffer) {
     if (fd < 0) throw BildFehler(BildFehlerText(pfad, OeffnenGrund(errno)));
     const Dateikennung datei(fd);
     struct stat st {};
-    if (fstat(fd, &st) != 0) throw BildFehler(BildFehlerText(pfad, std::strerror(errno)));
+    if (fstat(fd, &st) != 0) throw BildFehler(BildFehlerText(pfad, SystemfehlerText(errno)));
     if (S_ISDIR(st.st_mode)) throw BildFehler(BildFehlerText(pfad, "das ist ein Ordner"));
 
     // A regular file is read into room of its size; for a pipe the room grows as it fills.
@@ -137,7 +138,7 @@ void DateiEinlesen(const std::string& pfad, Dateipuffer& puffer) {
             throw std::bad_alloc();
         const ssize_t n = read(fd, puffer.Daten() + gelesen, puffer.Platz() - gelesen);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw BildFehler(BildFehlerText(pfad, std::strerror(errno)));
+        if (n < 0) throw BildFehler(BildFehlerText(pfad, SystemfehlerText(errno)));
         if (n == 0) break;
         gelesen += std::size_t(n);
     }

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "SichereDatei.h"  // DateiFehler
+#include "Systemfehler.h"
 
 ZeilenQuelle::ZeilenQuelle(const std::string& pfad) : pfad_(pfad) {
     do fd_ = open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
@@ -79,5 +80,5 @@ bool ZeilenQuelle::Nachfuellen() {
     return true;
 }
 void ZeilenQuelle::Fehler(const char* was) {
-    throw DateiFehler("Datei \"" + pfad_ + "\" " + was + ": " + std::strerror(errno));
+    throw DateiFehler("Datei \"" + pfad_ + "\" " + was + ": " + SystemfehlerText(errno));
 }

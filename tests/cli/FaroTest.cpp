@@ -148,7 +148,7 @@ TEST_F(FaroTest, UnwritableOutputExitsOne) {
         EXPECT_EQ(e.Status, 1) << args[0];
         ASSERT_FALSE(e.FehlerZeilen().empty()) << args[0];
         EXPECT_EQ(e.FehlerZeilen().back(),
-                  "faro: die Ausgabe kann nicht geschrieben werden: No space left on device");
+                  "faro: die Ausgabe kann nicht geschrieben werden: auf dem Datenträger ist kein Platz mehr");
     }
 }
 

@@ -513,7 +513,7 @@ TEST(QuelleLesen, FileThatCannotBeReadThrowsAndChangesNothing) {
         FAIL() << "no exception";
     } catch (const DateiFehler& e) {
         EXPECT_THAT(e.what(), HasSubstr(fehlt));
-        EXPECT_THAT(e.what(), HasSubstr("No such file"));
+        EXPECT_THAT(e.what(), HasSubstr("existiert nicht"));
     }
     EXPECT_THROW(QuelleLesen(ordner.Pfad(""), *d), DateiFehler);  // a folder opens but cannot be read
     KopfPruefen(*d, 0x0305, 0xF81F, 4, 2, 5);
