@@ -201,7 +201,7 @@ void IkonenKopfPruefen(const std::uint8_t* daten, std::size_t groesse, const std
                 kopf ? std::string("die Datei ist kein ") + Daten(art).name : "die Bilddaten sind fehlerhaft";
             break;
     }
-    if (leser.error() != QImageReader::UnknownError) grund += " (" + leser.errorString().toStdString() + ")";
+    // Our own words say it: Qt's reason would repeat it, in English where no translation is loaded.
     throw BildFehler(BildFehlerText(pfad, grund));
 }
 
