@@ -193,8 +193,7 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
     if (geladen.Leer.empty()) hollow = HollowBestimmen(a.Hollow, ZielBmp, palette.data(), z.Bild);
     if (z.C) {
         const std::string cName = a.Name ? *a.Name : CNameAusPfad(z.Bild);
-        // Made only when needed and after the reduction, so that its buffers can take the pages the
-        // 24-bit picture gave back instead of fresh ones.
+        // One writer for the whole batch; its buffers exist only while it saves.
         if (!schreiber) schreiber = std::make_unique<CQuellSchreiber>();
         const SpeicherErgebnis e =
             CQuelleSpeichern(*schreiber, a.Format, *z.C, ZielBmp, palette.data(), a.Farben, hollow, cName);
