@@ -187,6 +187,9 @@ TEST_P(SichereDateiTest, SignalsRemoveTheTemporaryFile) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         EXPECT_EXIT(
             {
+                // A caller may have ignored the signal (a background job ignores SIGINT, nohup SIGHUP),
+                // which the cleanup deliberately keeps; the test wants it delivered.
+                std::signal(signal, SIG_DFL);
                 SichereDatei::BeiSignalenAufraeumen();
                 SichereDatei d(ziel.string());
                 d.Schreiben("halb", 4);
