@@ -193,8 +193,10 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
     if (geladen.Leer.empty()) hollow = HollowBestimmen(a.Hollow, ZielBmp, palette.data(), z.Bild);
     if (z.C) {
         const std::string cName = a.Name ? *a.Name : CNameAusPfad(z.Bild);
-        // One writer for the whole batch; its buffers exist only while it saves.
-        if (!schreiber) schreiber = std::make_unique<CQuellSchreiber>();
+        // One writer for the whole batch; its buffers exist only while it saves, so the next picture
+        // loads beside no pages of the last save.
+        if (!schreiber)
+            schreiber = std::make_unique<CQuellSchreiber>(CQuellSchreiber::PufferDauer::Speichern);
         const SpeicherErgebnis e =
             CQuelleSpeichern(*schreiber, a.Format, *z.C, ZielBmp, palette.data(), a.Farben, hollow, cName);
         if (!e.Geschrieben)

@@ -71,15 +71,18 @@ struct DateiBindung {
     ~DateiBindung() { ziel = nullptr; }
 };
 
-// The two buffers exist for one save only: kept between the pictures of a batch, the pages
-// they touched would add to the next picture's load.
+// Buffers that live for one save only are made here and given back when the save ends.
 struct PufferBindung {
     std::unique_ptr<std::uint8_t[]>&aus, &index;
-    PufferBindung(std::unique_ptr<std::uint8_t[]>& a, std::unique_ptr<std::uint8_t[]>& i) : aus(a), index(i) {
-        aus.reset(new std::uint8_t[CQuellSchreiber::kPufferGroesse]);
-        index.reset(new std::uint8_t[CQuellSchreiber::kPufferGroesse]);
+    bool nurDiesesMal;
+    PufferBindung(std::unique_ptr<std::uint8_t[]>& a, std::unique_ptr<std::uint8_t[]>& i, bool nurEinmal)
+        : aus(a), index(i), nurDiesesMal(nurEinmal) {
+        if (!aus) aus.reset(new std::uint8_t[CQuellSchreiber::kPufferGroesse]);
+        if (!index) index.reset(new std::uint8_t[CQuellSchreiber::kPufferGroesse]);
     }
-    ~PufferBindung() { aus.reset(), index.reset(); }
+    ~PufferBindung() {
+        if (nurDiesesMal) aus.reset(), index.reset();
+    }
 };
 
 SpeicherErgebnis Ablehnen(SpeicherGrund grund, const char* text) {
@@ -121,7 +124,12 @@ inline std::uint64_t LaufAnfaenge(const std::uint8_t* ix, std::size_t q) {
 
 }  // namespace
 
-CQuellSchreiber::CQuellSchreiber() = default;
+CQuellSchreiber::CQuellSchreiber(PufferDauer dauer) : Dauer(dauer) {
+    if (Dauer == PufferDauer::Leben) {
+        AusPuffer.reset(new std::uint8_t[kPufferGroesse]);
+        IndexPuffer.reset(new std::uint8_t[kPufferGroesse]);
+    }
+}
 
 CQuellSchreiber::~CQuellSchreiber() = default;
 
@@ -162,7 +170,7 @@ void CQuellSchreiber::KopfSchreiben(int n, const Bitmap& ZielBmp, std::uint16_t 
 SpeicherErgebnis CQuellSchreiber::C16BitSpeichern(const std::string& pfad, const Bitmap& ZielBmp,
                                                   std::uint16_t hollowWort, const std::string& cName) {
     if (const char* text = ZuGross(ZielBmp)) return Ablehnen(SpeicherGrund::ZuGross, text);
-    const PufferBindung puffer(AusPuffer, IndexPuffer);
+    const PufferBindung puffer(AusPuffer, IndexPuffer, Dauer == PufferDauer::Speichern);
     SichereDatei datei(pfad);
     DateiBindung bindung(AusDatei, datei);
     KopfSchreiben(0, ZielBmp, hollowWort, cName);
@@ -214,7 +222,7 @@ SpeicherErgebnis CQuellSchreiber::CPaletteSpeichern(const std::string& pfad, con
     if (const char* text = ZuGross(ZielBmp)) return Ablehnen(SpeicherGrund::ZuGross, text);
     const std::int64_t P = std::int64_t(ZielBmp.Width()) * ZielBmp.Height();
     if (P > kMaxPalettenPixel) return Ablehnen(SpeicherGrund::ZuVielePixel, "zu viele Pixel für Palette");
-    const PufferBindung puffer(AusPuffer, IndexPuffer);
+    const PufferBindung puffer(AusPuffer, IndexPuffer, Dauer == PufferDauer::Speichern);
 
     int i = 1;
     while ((1 << i) <= K) ++i;

@@ -33,7 +33,11 @@ class CQuellSchreiber {
     static constexpr int kMaxSeite = 65535;                       // dX and dY are 16-bit words
     static constexpr int kMaxPalettenPixel = kPufferGroesse - 1;  // IndexPuffer holds P + 1 indices
 
-    CQuellSchreiber();
+    // How long the two buffers live: for the writer's whole life (the window saves again and again), or
+    // for one save only (faro's batch, whose next picture should load beside no pages of the last save).
+    enum class PufferDauer { Leben, Speichern };
+
+    explicit CQuellSchreiber(PufferDauer dauer = PufferDauer::Leben);
     ~CQuellSchreiber();
     CQuellSchreiber(const CQuellSchreiber&) = delete;
     CQuellSchreiber& operator=(const CQuellSchreiber&) = delete;
@@ -63,6 +67,7 @@ class CQuellSchreiber {
     void LaeufeKodieren(std::int64_t P, int K, bool runs);
     void PixelWorteSchreiben(const Bitmap& ZielBmp);
 
+    PufferDauer Dauer;
     SichereDatei* AusDatei = nullptr;  // set for the duration of a save
     std::unique_ptr<std::uint8_t[]> AusPuffer;
     int AusLaenge = 0;
