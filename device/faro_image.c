@@ -5,7 +5,7 @@
  * Palettenlaenge and the palette. */
 enum { kFormat = 0, kHollow = 1, kBreite = 2, kHoehe = 3, kLaenge = 4, kPalette = 5 };
 
-/* The code width that stands for "plain 16 Bit": its pixel words are read as they are. */
+/* "plain 16 Bit" is read as a stream of 16-bit codes that are colour words themselves. */
 enum { kWortBits = 16 };
 
 /* What zeilenGeben does: rows into a row, over a row leaving hollow pixels, or passed over. */
@@ -87,7 +87,8 @@ static faro_status zeilenGeben(faro_image* img, unsigned short* row, uint32_t ro
     const unsigned short* palette;
     const unsigned short* lesen;
     uint32_t b, k, laenge, bits, bitZahl, farbe, offen, frei;
-    size_t zahl, n;
+    /* Pixel counts as size_t: no zero extension of each index on a 64-bit host. */
+    size_t zahl, n, i = 0;
     faro_status s = FARO_OK;
     if (!img || (!row && art != kPassieren)) return FARO_ERR_ARG;
     /* The colour word left untouched; no colour word has 0x10000. */
@@ -117,31 +118,16 @@ static faro_status zeilenGeben(faro_image* img, unsigned short* row, uint32_t ro
     img->laufRest = 0;
     for (;;) {
         uint32_t c;
-        if (zahl > n) {
-            img->laufRest = (uint8_t)(zahl - n);
-            zahl = n;
+        size_t bis;
+        if (zahl > n - i) {
+            img->laufRest = (uint8_t)(zahl - (n - i));
+            zahl = n - i;
         }
-        n -= zahl;
-        /* The row pointer moves along, so that the loop keeps few values live (on a
-         * Cortex-M0+ they would not fit its registers). */
-        if (row) {
-            if (farbe != frei) {
-                unsigned short* q;
-                for (q = row; q < row + zahl; ++q) *q = (unsigned short)farbe;
-            }
-            row += zahl;
-        }
-        if (!n) break;
-        zahl = 1;
-        if (b == kWortBits) {
-            /* "plain 16 Bit": the pixel words themselves. */
-            if (lesen == img->ende) {
-                s = FARO_ERR_SHORT;
-                break;
-            }
-            farbe = *lesen++;
-            continue;
-        }
+        bis = i + zahl;
+        if (row && farbe != frei)
+            for (; i < bis; ++i) row[i] = (unsigned short)farbe;
+        i = bis;
+        if (i == n) break;
         if (bitZahl < b) {
             if (lesen == img->ende) {
                 s = FARO_ERR_SHORT;
@@ -155,7 +141,10 @@ static faro_status zeilenGeben(faro_image* img, unsigned short* row, uint32_t ro
         bitZahl -= b;
         /* A literal gives its palette entry once (black beyond the palette, and for code
          * K, which never occurs); a run code c repeats the pixel before it c - K + 1 times. */
-        if (c > k)
+        zahl = 1;
+        if (b == kWortBits)
+            farbe = c;
+        else if (c > k)
             zahl = (size_t)(c - k + 1);
         else
             farbe = c < laenge ? palette[c] : 0u;
