@@ -5,7 +5,7 @@
  * Palettenlaenge and the palette. */
 enum { kFormat = 0, kHollow = 1, kBreite = 2, kHoehe = 3, kLaenge = 4, kPalette = 5 };
 
-/* "plain 16 Bit" is read as a stream of 16-bit codes that are colour words themselves. */
+/* The code width that stands for "plain 16 Bit", whose pixel words are read as they are. */
 enum { kWortBits = 16 };
 
 /* What zeilenGeben does: rows into a row, over a row leaving hollow pixels, or passed over. */
@@ -128,6 +128,16 @@ static faro_status zeilenGeben(faro_image* img, unsigned short* row, uint32_t ro
             for (; i < bis; ++i) row[i] = (unsigned short)farbe;
         i = bis;
         if (i == n) break;
+        zahl = 1;
+        if (b == kWortBits) {
+            /* "plain 16 Bit": the pixel word itself, without the bit reader's shifts. */
+            if (lesen == img->ende) {
+                s = FARO_ERR_SHORT;
+                break;
+            }
+            farbe = *lesen++;
+            continue;
+        }
         if (bitZahl < b) {
             if (lesen == img->ende) {
                 s = FARO_ERR_SHORT;
@@ -141,10 +151,7 @@ static faro_status zeilenGeben(faro_image* img, unsigned short* row, uint32_t ro
         bitZahl -= b;
         /* A literal gives its palette entry once (black beyond the palette, and for code
          * K, which never occurs); a run code c repeats the pixel before it c - K + 1 times. */
-        zahl = 1;
-        if (b == kWortBits)
-            farbe = c;
-        else if (c > k)
+        if (c > k)
             zahl = (size_t)(c - k + 1);
         else
             farbe = c < laenge ? palette[c] : 0u;
