@@ -5,8 +5,11 @@
  * Palettenlaenge and the palette. */
 enum { kFormat = 0, kHollow = 1, kBreite = 2, kHoehe = 3, kLaenge = 4, kPalette = 5 };
 
-/* "plain 16 Bit" is read as a stream of 16-bit codes that are colour words themselves. */
+/* The code width that stands for "plain 16 Bit", whose pixel words are read as they are. */
 enum { kWortBits = 16 };
+
+/* What zeilenGeben does: rows into a row, over a row leaving hollow pixels, or passed over. */
+enum { kZeile, kUeber, kPassieren };
 
 /* What a refused array leaves: a picture of 0 x 0. */
 static const unsigned short kLeer[4] = {0, 0, 0, 0};
@@ -78,15 +81,19 @@ int faro_is_paletted(const faro_image* img) {
     return img && img->codeBits != kWortBits;
 }
 
-/* `rows` rows into row, or passed over for a null row. A pixel whose colour word equals
- * `frei` is left as row holds it; frei 0 leaves none, as hollow 0 means no hollow colour. */
-static faro_status zeilenGeben(faro_image* img, unsigned short* row, uint32_t rows, uint32_t frei) {
+/* `rows` rows into row (kZeile), over row leaving the pixels of the hollow colour as row
+ * holds them (kUeber; hollow 0 means none), or passed over (kPassieren, row null). */
+static faro_status zeilenGeben(faro_image* img, unsigned short* row, uint32_t rows, uint32_t art) {
     const unsigned short* palette;
     const unsigned short* lesen;
-    uint32_t b, k, laenge, bits, bitZahl, farbe, zahl, offen, n, i = 0;
+    uint32_t b, k, laenge, bits, bitZahl, farbe, offen, frei;
+    /* Pixel counts as size_t: no zero extension of each index on a 64-bit host. */
+    size_t zahl, n, i = 0;
     faro_status s = FARO_OK;
-    if (!img) return FARO_ERR_ARG;
-    if (!frei) frei = 0x10000u; /* no colour word has it */
+    if (!img || (!row && art != kPassieren)) return FARO_ERR_ARG;
+    /* The colour word left untouched; no colour word has 0x10000. */
+    frei = art == kUeber ? img->worte[kHollow] : 0u;
+    if (!frei) frei = 0x10000u;
     /* A picture without columns has no rows either. */
     offen = img->worte[kBreite] ? (uint32_t)img->worte[kHoehe] - img->zeile : 0u;
     if (!offen) return FARO_END;
@@ -97,7 +104,7 @@ static faro_status zeilenGeben(faro_image* img, unsigned short* row, uint32_t ro
     /* Counted before the rows are read: after a stream that ends too soon every further row
      * ends it too. */
     img->zeile = (uint16_t)(img->zeile + rows);
-    n = img->worte[kBreite] * rows;
+    n = (size_t)img->worte[kBreite] * rows;
     palette = img->worte + kPalette;
     laenge = img->worte[kLaenge];
     lesen = img->lesen;
@@ -110,7 +117,8 @@ static faro_status zeilenGeben(faro_image* img, unsigned short* row, uint32_t ro
     zahl = img->laufRest;
     img->laufRest = 0;
     for (;;) {
-        uint32_t c, bis;
+        uint32_t c;
+        size_t bis;
         if (zahl > n - i) {
             img->laufRest = (uint8_t)(zahl - (n - i));
             zahl = n - i;
@@ -120,6 +128,16 @@ static faro_status zeilenGeben(faro_image* img, unsigned short* row, uint32_t ro
             for (; i < bis; ++i) row[i] = (unsigned short)farbe;
         i = bis;
         if (i == n) break;
+        zahl = 1;
+        if (b == kWortBits) {
+            /* "plain 16 Bit": the pixel word itself, without the bit reader's shifts. */
+            if (lesen == img->ende) {
+                s = FARO_ERR_SHORT;
+                break;
+            }
+            farbe = *lesen++;
+            continue;
+        }
         if (bitZahl < b) {
             if (lesen == img->ende) {
                 s = FARO_ERR_SHORT;
@@ -133,11 +151,8 @@ static faro_status zeilenGeben(faro_image* img, unsigned short* row, uint32_t ro
         bitZahl -= b;
         /* A literal gives its palette entry once (black beyond the palette, and for code
          * K, which never occurs); a run code c repeats the pixel before it c - K + 1 times. */
-        zahl = 1;
-        if (b == kWortBits)
-            farbe = c;
-        else if (c > k)
-            zahl = c - k + 1;
+        if (c > k)
+            zahl = (size_t)(c - k + 1);
         else
             farbe = c < laenge ? palette[c] : 0u;
     }
@@ -149,15 +164,15 @@ static faro_status zeilenGeben(faro_image* img, unsigned short* row, uint32_t ro
 }
 
 faro_status faro_next_row(faro_image* img, unsigned short* row) {
-    return row ? zeilenGeben(img, row, 1, 0) : FARO_ERR_ARG;
+    return zeilenGeben(img, row, 1, kZeile);
 }
 
 faro_status faro_next_row_over(faro_image* img, unsigned short* row) {
-    return row ? zeilenGeben(img, row, 1, faro_hollow(img)) : FARO_ERR_ARG;
+    return zeilenGeben(img, row, 1, kUeber);
 }
 
 faro_status faro_skip_rows(faro_image* img, unsigned rows) {
-    return zeilenGeben(img, 0, rows, 0);
+    return zeilenGeben(img, 0, rows, kPassieren);
 }
 
 unsigned short faro_rgb565(unsigned short colour_word) {
