@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "BenchUtil.h"
-#include "CQuellSchreiber.h"
 #include "BildDekodieren.h"
+#include "CQuellSchreiber.h"
 #include "Dekoder.h"
 #include "PixListe.h"
 #include "QuelleLeser.h"
