@@ -167,6 +167,28 @@ void BmpFelderSpeichern(const QImage& argb, const std::string& pfad, bool zehnBi
     std::fclose(aus);
 }
 
+// An icon whose one image is the PNG file given (the directory says 256 x 256, as for
+// any image of that size or more).
+void IkoneMitPngSpeichern(const std::string& png, const std::string& pfad) {
+    std::FILE* ein = std::fopen(png.c_str(), "rb");
+    if (!ein) return;
+    std::string daten;
+    char puffer[1 << 16];
+    for (std::size_t n; (n = std::fread(puffer, 1, sizeof puffer, ein)) > 0;) daten.append(puffer, n);
+    std::fclose(ein);
+    std::string kopf(6 + 16, '\0');
+    const auto setzen = [&](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) kopf[at + std::size_t(i)] = char(v >> (8 * i));
+    };
+    setzen(2, 1, 2), setzen(4, 1, 2);     // an icon of one image
+    setzen(10, 1, 2), setzen(12, 32, 2);  // 1 plane, 32 bits
+    setzen(14, std::uint32_t(daten.size()), 4), setzen(18, 22, 4);
+    std::FILE* aus = std::fopen(pfad.c_str(), "wb");
+    std::fwrite(kopf.data(), 1, kopf.size(), aus);
+    std::fwrite(daten.data(), 1, daten.size(), aus);
+    std::fclose(aus);
+}
+
 // The pictures (their file names become C names), made in a child process: a child's peak counts from its
 // parent's size when it starts, so the parent stays small.
 void BilderAnlegen(const BenchOrdner& ordner, int w, int h, int gw, int gh) {
@@ -192,6 +214,7 @@ void BilderAnlegen(const BenchOrdner& ordner, int w, int h, int gw, int gh) {
     BmpFelderSpeichern(mitAlpha, ordner.Pfad("bmp32_zehn.bmp"), true);
     QImageWriter(QString::fromStdString(ordner.Pfad("ikone.ico")), "ico")
         .write(mitAlpha.copy(0, 0, 256, 256));
+    IkoneMitPngSpeichern(ordner.Pfad("alpha.png"), ordner.Pfad("ikone_png.ico"));
     JpegSchreiben(FotoBild(gw, gh, 2), ordner.Pfad("gross.jpg"), {90, false, JpegOptionen::Farbraum::Farbe});
 }
 
@@ -235,6 +258,7 @@ int main(int argc, char** argv) {
         {"BMP 32-bit, alpha field", "bmp32_alpha.bmp", w, h, {}},
         {"BMP 32-bit, 10-bit fields", "bmp32_zehn.bmp", w, h, {}},
         {"icon 256x256", "ikone.ico", 256, 256, {}},
+        {"icon with a PNG image", "ikone_png.ico", w, h, {}},
         {"JPEG 6000x4000, plain16", "gross.jpg", gw, gh, {"--format", "plain16"}},
     };
     std::printf(
@@ -267,9 +291,9 @@ int main(int argc, char** argv) {
 
     // The 12-megapixel and icon pictures in one call, into a folder.
     std::vector<std::string> stapel = {faro, "convert"};
-    for (const char* datei :
-         {"jpeg.jpg", "progressiv.jpg", "bmp24.bmp", "bmp16.bmp", "bmp8.bmp", "rle8.bmp", "png.png",
-          "alpha.png", "alpha_verschraenkt.png", "bmp32_alpha.bmp", "bmp32_zehn.bmp", "ikone.ico"})
+    for (const char* datei : {"jpeg.jpg", "progressiv.jpg", "bmp24.bmp", "bmp16.bmp", "bmp8.bmp", "rle8.bmp",
+                              "png.png", "alpha.png", "alpha_verschraenkt.png", "bmp32_alpha.bmp",
+                              "bmp32_zehn.bmp", "ikone.ico", "ikone_png.ico"})
         stapel.push_back(ordner.Pfad(datei));
     stapel.insert(stapel.end(), {"-o", ordner.Pfad("")});
     double einzeln = 0;  // the largest single peak among the batch's pictures

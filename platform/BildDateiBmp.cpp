@@ -11,6 +11,8 @@
 namespace {
 
 constexpr std::size_t kDatenKopf = 14;
+// The info header from which on it carries an alpha mask (and all four masks).
+constexpr std::int64_t kKopfMitAlpha = 108;
 // How many bytes of the file are decoded before they are given back.
 constexpr std::size_t kFreigabeSchritt = std::size_t(4) << 20;
 
@@ -149,8 +151,8 @@ std::optional<Bildteile> BmpLesen(const std::uint8_t* daten, std::size_t groesse
     if (!eigen || k.breite == 0 || k.hoehe == 0 || (infoKopf != 12 && infoKopf < 40)) return std::nullopt;
     if (k.bits == 16 || k.bits == 32) {
         // Uncompressed 16-bit pixels are 5-5-5, 32-bit ones 8-8-8; bit fields give their masks
-        // after the 40 bytes. The longer headers hold an alpha mask, which counts for bit
-        // fields and for uncompressed 32 bits, as in Qt's reader.
+        // after the 40 bytes. Headers of 108 bytes and more hold an alpha mask, which counts
+        // for bit fields and for uncompressed 32 bits, as in Qt's reader.
         const bool felder = k.kompression == kBitfelder;
         if (felder && groesse < kDatenKopf + 52) Abgeschnitten(pfad);
         const bool acht = k.bits == 32;
@@ -160,7 +162,7 @@ std::optional<Bildteile> BmpLesen(const std::uint8_t* daten, std::size_t groesse
         k.rot = FeldAus(maske(54, acht ? 0xFF0000 : 0x7C00));
         k.gruen = FeldAus(maske(58, acht ? 0x00FF00 : 0x03E0));
         k.blau = FeldAus(maske(62, acht ? 0x0000FF : 0x001F));
-        if ((felder || acht) && infoKopf >= 56) {
+        if ((felder || acht) && infoKopf >= kKopfMitAlpha) {
             if (groesse < kDatenKopf + 56) Abgeschnitten(pfad);
             if (const auto a = std::uint32_t(KleinEndianLesen(d + 66, 4)); a != 0) k.alpha = FeldAus(a);
         }

@@ -365,12 +365,14 @@ TEST_F(BildDateiTest, BmpIsDecodedAsQtDecodesIt) {
     DateiSchreiben(Pfad("v4-16-rgb.bmp"), BmpMitMasken(5, 3, 16, 0, {0xF800, 0x7E0, 0x1F, 0x8000}, a16));
     DateiSchreiben(Pfad("v4-luecke.bmp"),
                    BmpMitMasken(5, 3, 32, 3, {0xB00000, 0, 0x0000D3, 0x80000000}, a32));
+    // The 64-byte header of the other kind has no masks where the long ones have them.
+    DateiSchreiben(Pfad("os2-32.bmp"), BmpMitMasken(5, 3, 32, 0, {0, 0, 0, 0xFF000000}, a32, 64));
     DateiSchreiben(Pfad("v5-8888.bmp"),
                    BmpMitMasken(5, 3, 32, 3, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, a32, 124));
     for (const char* name :
          {"1bit.bmp", "4bit.bmp", "8bit.bmp", "16bit.bmp", "felder16.bmp", "24bit.bmp", "32bit.bmp",
           "felder32.bmp", "rle8.bmp", "rle4.bmp", "v4-8888.bmp", "v4-32-rgb.bmp", "v4-32-rgb-deckend.bmp",
-          "v4-1555.bmp", "v4-4444.bmp", "v4-16-rgb.bmp", "v4-luecke.bmp", "v5-8888.bmp"}) {
+          "v4-1555.bmp", "v4-4444.bmp", "v4-16-rgb.bmp", "v4-luecke.bmp", "os2-32.bmp", "v5-8888.bmp"}) {
         SCOPED_TRACE(name);
         const QImage qt(QString::fromStdString(Pfad(name)), "bmp");
         ASSERT_FALSE(qt.isNull());
@@ -386,7 +388,7 @@ TEST_F(BildDateiTest, BmpIsDecodedAsQtDecodesIt) {
         EXPECT_EQ(bild.Deckend(), deckend);
     }
     // Only these stay opaque; the others carry transparency.
-    for (const char* name : {"v4-32-rgb-deckend.bmp", "v4-16-rgb.bmp"})
+    for (const char* name : {"v4-32-rgb-deckend.bmp", "v4-16-rgb.bmp", "os2-32.bmp"})
         EXPECT_TRUE(BildDateiLesen(Pfad(name)).Deckend()) << name;
     for (const char* name : {"v4-8888.bmp", "v4-32-rgb.bmp", "v4-1555.bmp", "v4-4444.bmp", "v5-8888.bmp"})
         EXPECT_FALSE(BildDateiLesen(Pfad(name)).Deckend()) << name;
