@@ -127,16 +127,22 @@ Bildteile PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::st
         for (int d = 0; d < PNG_INTERLACE_ADAM7_PASSES; ++d) {
             const png_uint_32 spalten = PNG_PASS_COLS(w, d), reihen = PNG_PASS_ROWS(h, d);
             if (spalten == 0) continue;  // libpng skips passes without pixels
+            const std::size_t x0 = PNG_PASS_START_COL(d), dx = std::size_t(1) << PNG_PASS_COL_SHIFT(d);
             for (png_uint_32 r = 0; r < reihen; ++r) {
-                if (!ZeileLesen(l.png, &z, zeile.data())) throw fehlschlag();
                 const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(r, d);
                 std::uint8_t* farben = bild.farben.ScanLine(int(y));
-                std::uint8_t* a = mitAlpha ? alpha + std::size_t(y) * w : nullptr;
-                const std::uint8_t* s = zeile.data();
-                for (png_uint_32 i = 0; i < spalten; ++i, s += kanaele) {
-                    const png_uint_32 x = PNG_COL_FROM_PASS_COL(i, d);
-                    std::memcpy(farben + 3 * std::size_t(x), s, 3);
-                    if (a) a[x] = s[3];
+                // The last pass holds whole rows.
+                const bool ganz = dx == 1 && !mitAlpha;
+                if (!ZeileLesen(l.png, &z, ganz ? farben : zeile.data())) throw fehlschlag();
+                if (dx == 1 && mitAlpha) Trennen(zeile.data(), farben, alpha + std::size_t(y) * w, int(w));
+                if (dx > 1) {
+                    std::uint8_t* a = mitAlpha ? alpha + std::size_t(y) * w : nullptr;
+                    const std::uint8_t* s = zeile.data();
+                    for (std::size_t i = 0, x = x0; i < spalten; ++i, x += dx, s += kanaele) {
+                        std::uint8_t* f = farben + 3 * x;
+                        f[0] = s[0], f[1] = s[1], f[2] = s[2];
+                        if (a) a[x] = s[3];
+                    }
                 }
                 zurueckgeben();
             }
