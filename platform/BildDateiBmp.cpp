@@ -22,12 +22,10 @@ enum Kompression : std::int64_t { kOhne = 0, kRle8 = 1, kRle4 = 2, kBitfelder = 
 // they become 8. Up to 8 bits they are multiplied as Qt's reader does (5 bits go up by 3,
 // the low bits stay 0); a wider field gives its top 8 bits, where Qt's reader gives 0.
 struct Farbfeld {
-    std::uint32_t maske = 0;
+    std::uint32_t maske = 0, mal = 1;
     int rechts = 0, runter = 0;
-    std::uint32_t mal = 0;
     std::uint8_t Wert(std::uint32_t pixel) const {
-        const std::uint32_t v = (pixel & maske) >> rechts;
-        return std::uint8_t(mal ? v * mal : v >> runter);
+        return std::uint8_t(((pixel & maske) >> rechts) * mal >> runter);
     }
 };
 
@@ -107,6 +105,17 @@ void LaeufeLesen(const std::uint8_t* p, const std::uint8_t* ende, const Kopf& k,
     }
     // The data ran out without an end marker: whole only if every row was finished.
     if (y < k.hoehe - 1 || (y == k.hoehe - 1 && x < k.breite)) Abgeschnitten(pfad);
+}
+
+// One row of 16- or 32-bit pixels through the fields; alpha is null without an alpha mask.
+template <int Bytes>
+void FelderLesen(const std::uint8_t* s, std::uint8_t* z, std::uint8_t* alpha, int w, const Kopf& k) {
+    for (int x = 0; x < w; ++x, s += Bytes, z += 3) {
+        std::uint32_t p = s[0] | std::uint32_t(s[1]) << 8;
+        if constexpr (Bytes == 4) p |= std::uint32_t(s[2]) << 16 | std::uint32_t(s[3]) << 24;
+        z[0] = k.blau.Wert(p), z[1] = k.gruen.Wert(p), z[2] = k.rot.Wert(p);
+        if (alpha) alpha[x] = k.alpha->Wert(p);
+    }
 }
 
 }  // namespace
@@ -218,19 +227,11 @@ std::optional<Bildteile> BmpLesen(const std::uint8_t* daten, std::size_t groesse
                         z[3 * x] = s[4 * x], z[3 * x + 1] = s[4 * x + 1], z[3 * x + 2] = s[4 * x + 2];
                     break;
                 }
-                [[fallthrough]];
-            case 16: {
-                const bool vier = k.bits == 32;
-                for (int x = 0; x < w; ++x) {
-                    const std::uint8_t* q = s + (vier ? 4 : 2) * x;
-                    const std::uint32_t p =
-                        q[0] | std::uint32_t(q[1]) << 8 |
-                        (vier ? std::uint32_t(q[2]) << 16 | std::uint32_t(q[3]) << 24 : 0);
-                    z[3 * x] = k.blau.Wert(p), z[3 * x + 1] = k.gruen.Wert(p), z[3 * x + 2] = k.rot.Wert(p);
-                    if (alpha) alpha[x] = k.alpha->Wert(p);
-                }
+                FelderLesen<4>(s, z, alpha, w, k);
                 break;
-            }
+            case 16:
+                FelderLesen<2>(s, z, alpha, w, k);
+                break;
             default: {
                 const int b = int(k.bits), maske = (1 << b) - 1;
                 for (int x = 0; x < w; ++x) {
