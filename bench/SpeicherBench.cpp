@@ -3,6 +3,7 @@
 // and a batch at most 10% above its largest picture's peak. djpeg decoding the same JPEG
 // is measured beside it.
 #include <fcntl.h>
+#include <png.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -111,8 +112,85 @@ void Bmp16Speichern(const Bitmap& bild, const std::string& pfad) {
     std::fclose(aus);
 }
 
-// The pictures, made in a child process: a child's peak counts from its parent's size
-// when it starts, so the parent stays small.
+// A picture with alpha as an interlaced PNG: its passes make the decoder keep rows apart
+// from the 24-bit ones.
+void PngVerschraenktSpeichern(const QImage& argb, const std::string& pfad) {
+    std::FILE* f = std::fopen(pfad.c_str(), "wb");
+    if (!f) return;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(argb.width()), png_uint_32(argb.height()), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    png_set_bgr(png);  // Format_ARGB32 holds blue, green, red, alpha in memory
+    std::vector<png_bytep> zeilen(std::size_t(argb.height()));
+    for (int y = 0; y < argb.height(); ++y)
+        zeilen[std::size_t(y)] = const_cast<png_bytep>(argb.constScanLine(y));
+    png_write_image(png, zeilen.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+// A 32-bit BMP in bit fields with a header that carries the masks (108 bytes): alpha in
+// the top byte, or colours in 10 bits each.
+void BmpFelderSpeichern(const QImage& argb, const std::string& pfad, bool zehnBit) {
+    const int w = argb.width(), h = argb.height();
+    const std::size_t anfang = 14 + 108;
+    std::string datei(anfang + 4 * std::size_t(w) * std::size_t(h), '\0');
+    const auto setzen = [&](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) datei[at + std::size_t(i)] = char(v >> (8 * i));
+    };
+    datei[0] = 'B', datei[1] = 'M';
+    setzen(2, std::uint32_t(datei.size()), 4), setzen(10, anfang, 4), setzen(14, 108, 4);
+    setzen(18, std::uint32_t(w), 4), setzen(22, std::uint32_t(h), 4), setzen(26, 1, 2), setzen(28, 32, 2);
+    setzen(30, 3, 4);
+    if (zehnBit)
+        setzen(54, 0x3FF00000, 4), setzen(58, 0x000FFC00, 4), setzen(62, 0x000003FF, 4);
+    else
+        setzen(54, 0x00FF0000, 4), setzen(58, 0x0000FF00, 4), setzen(62, 0x000000FF, 4),
+            setzen(66, 0xFF000000, 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* s = reinterpret_cast<const QRgb*>(argb.constScanLine(h - 1 - y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = s[x];
+            const std::uint32_t v = zehnBit ? std::uint32_t(qRed(c)) << 22 | std::uint32_t(qGreen(c)) << 12 |
+                                                  std::uint32_t(qBlue(c)) << 2 | std::uint32_t(x & 3)
+                                            : std::uint32_t(c);
+            setzen(anfang + 4 * (std::size_t(y) * std::size_t(w) + std::size_t(x)), v, 4);
+        }
+    }
+    std::FILE* aus = std::fopen(pfad.c_str(), "wb");
+    std::fwrite(datei.data(), 1, datei.size(), aus);
+    std::fclose(aus);
+}
+
+// An icon whose one image is the PNG file given (the directory says 256 x 256, as for
+// any image of that size or more).
+void IkoneMitPngSpeichern(const std::string& png, const std::string& pfad) {
+    std::FILE* ein = std::fopen(png.c_str(), "rb");
+    if (!ein) return;
+    std::string daten;
+    char puffer[1 << 16];
+    for (std::size_t n; (n = std::fread(puffer, 1, sizeof puffer, ein)) > 0;) daten.append(puffer, n);
+    std::fclose(ein);
+    std::string kopf(6 + 16, '\0');
+    const auto setzen = [&](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) kopf[at + std::size_t(i)] = char(v >> (8 * i));
+    };
+    setzen(2, 1, 2), setzen(4, 1, 2);     // an icon of one image
+    setzen(10, 1, 2), setzen(12, 32, 2);  // 1 plane, 32 bits
+    setzen(14, std::uint32_t(daten.size()), 4), setzen(18, 22, 4);
+    std::FILE* aus = std::fopen(pfad.c_str(), "wb");
+    std::fwrite(kopf.data(), 1, kopf.size(), aus);
+    std::fwrite(daten.data(), 1, daten.size(), aus);
+    std::fclose(aus);
+}
+
+// The pictures (their file names become C names), made in a child process: a child's peak counts from its
+// parent's size when it starts, so the parent stays small.
 void BilderAnlegen(const BenchOrdner& ordner, int w, int h, int gw, int gh) {
     const Bitmap foto = FotoBild(w, h);
     JpegSchreiben(foto, ordner.Pfad("jpeg.jpg"), {90, false, JpegOptionen::Farbraum::Farbe});
@@ -131,8 +209,12 @@ void BilderAnlegen(const BenchOrdner& ordner, int w, int h, int gw, int gh) {
         for (int x = 0; x < w; ++x) z[x] = (z[x] & 0x00FFFFFFu) | QRgb((x + y) & 0xFF) << 24;
     }
     QImageWriter(QString::fromStdString(ordner.Pfad("alpha.png")), "png").write(mitAlpha);
+    PngVerschraenktSpeichern(mitAlpha, ordner.Pfad("alpha_verschraenkt.png"));
+    BmpFelderSpeichern(mitAlpha, ordner.Pfad("bmp32_alpha.bmp"), false);
+    BmpFelderSpeichern(mitAlpha, ordner.Pfad("bmp32_zehn.bmp"), true);
     QImageWriter(QString::fromStdString(ordner.Pfad("ikone.ico")), "ico")
         .write(mitAlpha.copy(0, 0, 256, 256));
+    IkoneMitPngSpeichern(ordner.Pfad("alpha.png"), ordner.Pfad("ikone_png.ico"));
     JpegSchreiben(FotoBild(gw, gh, 2), ordner.Pfad("gross.jpg"), {90, false, JpegOptionen::Farbraum::Farbe});
 }
 
@@ -144,7 +226,8 @@ struct Fall {
 
 }  // namespace
 
-int main() {
+// Optionally the faro to measure, to compare two builds on the same pictures.
+int main(int argc, char** argv) {
     BenchOrdner ordner;
     const int w = 4000, h = 3000;
     // 24 megapixels: above what the palette-coded variants take, so "plain 16 Bit".
@@ -161,7 +244,7 @@ int main() {
     }
     const std::string jpg = ordner.Pfad("jpeg.jpg");
 
-    const std::string faro = FARO_PROGRAMM, aus = ordner.Pfad("aus.c");
+    const std::string faro = argc > 1 ? argv[1] : FARO_PROGRAMM, aus = ordner.Pfad("aus.c");
     const std::vector<Fall> faelle = {
         {"JPEG", "jpeg.jpg", w, h, {}},
         {"JPEG progressive", "progressiv.jpg", w, h, {}},
@@ -171,7 +254,11 @@ int main() {
         {"BMP RLE8", "rle8.bmp", w, h, {}},
         {"PNG", "png.png", w, h, {}},
         {"PNG with alpha", "alpha.png", w, h, {}},
+        {"PNG interlaced with alpha", "alpha_verschraenkt.png", w, h, {}},
+        {"BMP 32-bit, alpha field", "bmp32_alpha.bmp", w, h, {}},
+        {"BMP 32-bit, 10-bit fields", "bmp32_zehn.bmp", w, h, {}},
         {"icon 256x256", "ikone.ico", 256, 256, {}},
+        {"icon with a PNG image", "ikone_png.ico", w, h, {}},
         {"JPEG 6000x4000, plain16", "gross.jpg", gw, gh, {"--format", "plain16"}},
     };
     std::printf(
@@ -202,10 +289,11 @@ int main() {
         std::printf("  peer: djpeg -bmp of the same JPEG %.1f MiB; faro convert / djpeg = %.2f\n",
                     djpeg / kMiB, jpegSpitze / djpeg);
 
-    // The nine 12-megapixel and icon pictures in one call, into a folder.
+    // The 12-megapixel and icon pictures in one call, into a folder.
     std::vector<std::string> stapel = {faro, "convert"};
     for (const char* datei : {"jpeg.jpg", "progressiv.jpg", "bmp24.bmp", "bmp16.bmp", "bmp8.bmp", "rle8.bmp",
-                              "png.png", "alpha.png", "ikone.ico"})
+                              "png.png", "alpha.png", "alpha_verschraenkt.png", "bmp32_alpha.bmp",
+                              "bmp32_zehn.bmp", "ikone.ico", "ikone_png.ico"})
         stapel.push_back(ordner.Pfad(datei));
     stapel.insert(stapel.end(), {"-o", ordner.Pfad("")});
     double einzeln = 0;  // the largest single peak among the batch's pictures
@@ -217,8 +305,8 @@ int main() {
     }
     const bool flach = batch <= 1.10 * einzeln;
     std::printf(
-        "  batch of 9 pictures        %7.1f MiB = %.2f x the largest single peak %.1f MiB (goal 1.10: %s)\n",
-        batch / kMiB, batch / einzeln, einzeln / kMiB, flach ? "met" : "missed");
+        "  batch of %zu pictures       %7.1f MiB = %.2f x the largest single peak %.1f MiB (goal 1.10: %s)\n",
+        stapel.size() - 4, batch / kMiB, batch / einzeln, einzeln / kMiB, flach ? "met" : "missed");
     std::printf("targets: %s\n", alle && flach ? "met" : "missed");
     return 0;
 }

@@ -269,7 +269,10 @@ Bild QtLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& 
         // A PNG inside goes to libpng directly, which under Qt would write its errors to
         // standard error itself.
         if (const auto png = IkonenPng(daten, groesse, beste)) {
-            PngBild p = PngLesen(png->first, png->second, pfad);
+            const std::size_t versatz = std::size_t(png->first - daten);
+            Bildteile p = PngLesen(png->first, png->second, pfad, [&](std::size_t bis) {
+                if (gelesen) gelesen(versatz + bis);
+            });
             return Bild(std::move(p.farben), std::move(p.alpha));
         }
     }
@@ -290,14 +293,14 @@ Bild BildDekodieren(const std::uint8_t* daten, std::size_t groesse, const std::s
         case BildArt::Jpeg:
             return Bild(JpegLesen(daten, groesse, pfad, optionen.Mindestgroesse, gelesen));
         case BildArt::Bmp:
-            if (std::optional<Bitmap> bmp = BmpLesen(daten, groesse, pfad, gelesen))
-                return Bild(std::move(*bmp));
+            if (std::optional<Bildteile> bmp = BmpLesen(daten, groesse, pfad, gelesen))
+                return Bild(std::move(bmp->farben), std::move(bmp->alpha));
             break;
         case BildArt::Ikone:
             IkonenKopfPruefen(daten, groesse, pfad);
             break;
         case BildArt::Png: {
-            PngBild png = PngLesen(daten, groesse, pfad, gelesen);
+            Bildteile png = PngLesen(daten, groesse, pfad, gelesen);
             return Bild(std::move(png.farben), std::move(png.alpha));
         }
     }

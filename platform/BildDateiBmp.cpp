@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,31 +11,36 @@
 namespace {
 
 constexpr std::size_t kDatenKopf = 14;
+// The info header from which on it carries an alpha mask (and all four masks).
+constexpr std::int64_t kKopfMitAlpha = 108;
 // How many bytes of the file are decoded before they are given back.
 constexpr std::size_t kFreigabeSchritt = std::size_t(4) << 20;
 
 enum Kompression : std::int64_t { kOhne = 0, kRle8 = 1, kRle4 = 2, kBitfelder = 3 };
 
-// One colour of a 16- or 32-bit pixel: where its bits lie and how far up they go to
-// fill 8 bits, as Qt's reader takes them (the low bits stay 0).
+// One field of a 16- or 32-bit pixel (a colour or alpha): where its bits lie and how
+// they become 8. Up to 8 bits they are multiplied as Qt's reader does (5 bits go up by 3,
+// the low bits stay 0); a wider field gives its top 8 bits, where Qt's reader gives 0.
 struct Farbfeld {
-    std::uint32_t maske = 0;
-    int rechts = 0, links = 0;
+    std::uint32_t maske = 0, mal = 1;
+    int rechts = 0, runter = 0;
     std::uint8_t Wert(std::uint32_t pixel) const {
-        return std::uint8_t(((pixel & maske) >> rechts) << links);
+        return std::uint8_t(((pixel & maske) >> rechts) * mal >> runter);
     }
 };
 
-// A field of at most 8 contiguous bits; nullopt for others, which are left to Qt.
-std::optional<Farbfeld> FeldAus(std::uint32_t maske) {
-    if (maske == 0) return std::nullopt;
+// A mask of 0 gives 0. Masks with gaps are taken over the span from their lowest to their
+// highest bit, as Qt's reader takes them.
+Farbfeld FeldAus(std::uint32_t maske) {
     Farbfeld f;
     f.maske = maske;
-    while (!(maske & 1)) maske >>= 1, ++f.rechts;
-    int bits = 0;
-    while (maske & 1) maske >>= 1, ++bits;
-    if (maske != 0 || bits > 8) return std::nullopt;
-    f.links = 8 - bits;
+    if (maske == 0) return f;
+    while (!(maske >> f.rechts & 1)) ++f.rechts;
+    const std::uint32_t spanne = maske >> f.rechts;
+    if (spanne < 256)
+        f.mal = 256 / (spanne + 1);
+    else
+        f.runter = int(std::bit_width(spanne)) - 8;
     return f;
 }
 
@@ -44,7 +50,8 @@ struct Kopf {
     std::int64_t bits = 0, kompression = kOhne;
     std::size_t daten = 0;                        // offset of the pixels
     std::array<std::uint8_t, 3 * 256> palette{};  // blue, green, red
-    Farbfeld blau, gruen, rot;                    // of 16- and 32-bit bit fields
+    Farbfeld blau, gruen, rot;                    // of 16- and 32-bit pixels
+    std::optional<Farbfeld> alpha;                // where the header gives an alpha mask
 };
 
 [[noreturn]] void Abgeschnitten(const std::string& pfad) {
@@ -100,7 +107,23 @@ void LaeufeLesen(const std::uint8_t* p, const std::uint8_t* ende, const Kopf& k,
     if (y < k.hoehe - 1 || (y == k.hoehe - 1 && x < k.breite)) Abgeschnitten(pfad);
 }
 
+// One row of 16- or 32-bit pixels through the fields; alpha is null without an alpha mask.
+template <int Bytes>
+void FelderLesen(const std::uint8_t* s, std::uint8_t* z, std::uint8_t* alpha, int w, const Kopf& k) {
+    for (int x = 0; x < w; ++x, s += Bytes, z += 3) {
+        std::uint32_t p = s[0] | std::uint32_t(s[1]) << 8;
+        if constexpr (Bytes == 4) p |= std::uint32_t(s[2]) << 16 | std::uint32_t(s[3]) << 24;
+        z[0] = k.blau.Wert(p), z[1] = k.gruen.Wert(p), z[2] = k.rot.Wert(p);
+        if (alpha) alpha[x] = k.alpha->Wert(p);
+    }
+}
+
 }  // namespace
+
+void AlphaOhneWirkungWeg(Bildteile& bild) {
+    if (std::all_of(bild.alpha.begin(), bild.alpha.end(), [](std::uint8_t a) { return a == 255; }))
+        bild.alpha = {};
+}
 
 std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes) {
     std::uint32_t v = 0;
@@ -108,8 +131,8 @@ std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes) {
     return bytes == 2 ? std::int16_t(v) : std::int32_t(v);
 }
 
-std::optional<Bitmap> BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                               const GelesenBis& gelesen) {
+std::optional<Bildteile> BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+                                  const GelesenBis& gelesen) {
     if (groesse < 30 || daten[0] != 'B' || daten[1] != 'M') return std::nullopt;  // Qt reports it
     const std::uint8_t* d = daten;
     Kopf k;
@@ -135,19 +158,23 @@ std::optional<Bitmap> BmpLesen(const std::uint8_t* daten, std::size_t groesse, c
                  (k.kompression == kRle8 && k.bits == 8) || (k.kompression == kRle4 && k.bits == 4) ||
                  (k.kompression == kBitfelder && (k.bits == 16 || k.bits == 32));
     if (!eigen || k.breite == 0 || k.hoehe == 0 || (infoKopf != 12 && infoKopf < 40)) return std::nullopt;
-    if (k.bits == 16 || k.kompression == kBitfelder) {
-        // Uncompressed 16-bit pixels are 5-5-5; bit fields give their masks after the 40 bytes.
+    if (k.bits == 16 || k.bits == 32) {
+        // Uncompressed 16-bit pixels are 5-5-5, 32-bit ones 8-8-8; bit fields give their masks
+        // after the 40 bytes. Headers of 108 bytes and more hold an alpha mask, which counts
+        // for bit fields and for uncompressed 32 bits, as in Qt's reader.
         const bool felder = k.kompression == kBitfelder;
         if (felder && groesse < kDatenKopf + 52) Abgeschnitten(pfad);
+        const bool acht = k.bits == 32;
         const auto maske = [&](std::size_t at, std::uint32_t sonst) {
             return felder ? std::uint32_t(KleinEndianLesen(d + at, 4)) : sonst;
         };
-        const auto rot = FeldAus(maske(54, 0x7C00)), gruen = FeldAus(maske(58, 0x03E0)),
-                   blau = FeldAus(maske(62, 0x001F));
-        // An alpha mask (in the longer headers) makes Qt's picture transparent: left to Qt.
-        const bool alpha = infoKopf >= 56 && groesse >= kDatenKopf + 56 && KleinEndianLesen(d + 66, 4) != 0;
-        if (!rot || !gruen || !blau || alpha) return std::nullopt;
-        k.rot = *rot, k.gruen = *gruen, k.blau = *blau;
+        k.rot = FeldAus(maske(54, acht ? 0xFF0000 : 0x7C00));
+        k.gruen = FeldAus(maske(58, acht ? 0x00FF00 : 0x03E0));
+        k.blau = FeldAus(maske(62, acht ? 0x0000FF : 0x001F));
+        if ((felder || acht) && infoKopf >= kKopfMitAlpha) {
+            if (groesse < kDatenKopf + 56) Abgeschnitten(pfad);
+            if (const auto a = std::uint32_t(KleinEndianLesen(d + 66, 4)); a != 0) k.alpha = FeldAus(a);
+        }
     }
 
     if (k.bits <= 8) {
@@ -177,37 +204,33 @@ std::optional<Bitmap> BmpLesen(const std::uint8_t* daten, std::size_t groesse, c
         LaeufeLesen(anfang, ende, k, pfad, [&](std::int64_t x, std::int64_t y, int index) {
             std::memcpy(bild.ScanLine(zielZeile(y)) + 3 * x, &k.palette[3 * std::size_t(index)], 3);
         });
-        return bild;
+        return Bildteile{std::move(bild), {}};
     }
 
     // Uncompressed rows, in the order stored; the bytes behind are given back as they are done.
-    Bitmap bild(w, h, PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert);
+    Bildteile bild{Bitmap(w, h, PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert), {}};
+    if (k.alpha) bild.alpha.resize(std::size_t(w) * std::size_t(h));
     std::size_t freigegeben = 0;
     for (int y = 0; y < h; ++y) {
         const std::size_t von = datenAnfang + std::size_t(y) * std::size_t(zeile);
         const std::uint8_t* s = d + von;
-        std::uint8_t* z = bild.ScanLine(zielZeile(y));
+        std::uint8_t* z = bild.farben.ScanLine(zielZeile(y));
+        std::uint8_t* alpha =
+            k.alpha ? bild.alpha.data() + std::size_t(zielZeile(y)) * std::size_t(w) : nullptr;
         switch (k.bits) {
             case 24:
                 std::memcpy(z, s, std::size_t(w) * 3);
                 break;
-            case 16:
-                for (int x = 0; x < w; ++x) {
-                    const std::uint32_t p = s[2 * x] | std::uint32_t(s[2 * x + 1]) << 8;
-                    z[3 * x] = k.blau.Wert(p), z[3 * x + 1] = k.gruen.Wert(p), z[3 * x + 2] = k.rot.Wert(p);
-                }
-                break;
             case 32:
-                if (k.kompression == kBitfelder) {
-                    for (int x = 0; x < w; ++x) {
-                        const auto p = std::uint32_t(KleinEndianLesen(s + 4 * x, 4));
-                        z[3 * x] = k.blau.Wert(p), z[3 * x + 1] = k.gruen.Wert(p),
-                              z[3 * x + 2] = k.rot.Wert(p);
-                    }
+                if (k.kompression != kBitfelder && !alpha) {
+                    for (int x = 0; x < w; ++x)
+                        z[3 * x] = s[4 * x], z[3 * x + 1] = s[4 * x + 1], z[3 * x + 2] = s[4 * x + 2];
                     break;
                 }
-                for (int x = 0; x < w; ++x)
-                    z[3 * x] = s[4 * x], z[3 * x + 1] = s[4 * x + 1], z[3 * x + 2] = s[4 * x + 2];
+                FelderLesen<4>(s, z, alpha, w, k);
+                break;
+            case 16:
+                FelderLesen<2>(s, z, alpha, w, k);
                 break;
             default: {
                 const int b = int(k.bits), maske = (1 << b) - 1;
@@ -220,5 +243,6 @@ std::optional<Bitmap> BmpLesen(const std::uint8_t* daten, std::size_t groesse, c
         }
         if (gelesen && von - freigegeben >= kFreigabeSchritt) gelesen(freigegeben = von);
     }
+    AlphaOhneWirkungWeg(bild);
     return bild;
 }

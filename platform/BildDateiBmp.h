@@ -1,6 +1,6 @@
-// BMP files decoded here rather than by Qt, straight into the rows of a 24-bit bitmap:
-// uncompressed 1, 4, 8, 16, 24 and 32 bits a pixel, 16 and 32 bits in bit fields of up
-// to 8 bits a colour, and the run-length coded RLE4 and RLE8.
+// BMP files decoded here rather than by Qt, straight into the rows of a 24-bit bitmap
+// and, where the header gives an alpha mask, an alpha plane: uncompressed 1, 4, 8, 16, 24
+// and 32 bits a pixel, 16 and 32 bits in bit fields, and the run-length coded RLE4 and RLE8.
 // Qt's reader fills what a file lacks (rows cut off, runs that end early) silently and
 // holds the whole picture once more in its own format; here a file that lacks pixels is
 // refused and the picture exists once.
@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Bitmap.h"
 
@@ -20,9 +21,16 @@ std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes);
 // Called with the offset below which the decoder needs the file's bytes no more.
 using GelesenBis = std::function<void(std::size_t)>;
 
-// The picture, or nullopt for a kind left to Qt (an alpha mask, wider bit fields and
-// the rare others). The size is checked against the pixel limit first, before anything is
-// allocated. Throws BildFehler naming pfad for a damaged or truncated file, BildZuGross
-// beyond the pixel limit.
-std::optional<Bitmap> BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                               const GelesenBis& gelesen = {});
+// A decoded picture's colours and alpha.
+struct Bildteile {
+    Bitmap farben;
+    std::vector<std::uint8_t> alpha;  // empty when every pixel is opaque
+};
+// Empties the alpha plane when every pixel in it is opaque.
+void AlphaOhneWirkungWeg(Bildteile& bild);
+
+// The picture, or nullopt for a kind left to Qt, which refuses those it knows no better. The size is checked
+// against the pixel limit first, before anything is allocated. Throws BildFehler naming pfad for a damaged or
+// truncated file, BildZuGross beyond the pixel limit.
+std::optional<Bildteile> BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+                                  const GelesenBis& gelesen = {});

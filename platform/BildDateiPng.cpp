@@ -2,8 +2,8 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include "BildDateiFehler.h"
@@ -44,23 +44,15 @@ bool KopfLesen(png_structp png, png_infop info, PngZustand* z) {
 }
 
 // 8 bits a sample, blue-green-red, with an alpha sample where the file has any.
-bool Einrichten(png_structp png, png_infop info, PngZustand* z, bool* mitAlpha, int* durchgaenge) {
+bool Einrichten(png_structp png, png_infop info, PngZustand* z, bool* mitAlpha) {
     if (setjmp(z->sprung)) return false;
     const int art = png_get_color_type(png, info);
     png_set_expand(png);  // palette to colours, gray below 8 bits to 8, tRNS to alpha
     png_set_scale_16(png);
     if (!(art & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
     png_set_bgr(png);
-    *durchgaenge = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     *mitAlpha = png_get_channels(png, info) == 4;
-    return true;
-}
-
-bool ZeilenLesen(png_structp png, PngZustand* z, png_bytepp zeilen, png_uint_32 anzahl, int durchgaenge) {
-    if (setjmp(z->sprung)) return false;
-    for (int d = 0; d < durchgaenge; ++d)
-        for (png_uint_32 y = 0; y < anzahl; ++y) png_read_row(png, zeilen[y], nullptr);
     return true;
 }
 
@@ -92,8 +84,8 @@ void Trennen(const std::uint8_t* s, std::uint8_t* farben, std::uint8_t* alpha, i
 
 }  // namespace
 
-PngBild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                 const GelesenBis& gelesen) {
+Bildteile PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+                   const GelesenBis& gelesen) {
     PngZustand z{daten, groesse, 0, {}, {}};
     PngLeser l;
     l.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &z, Fehler, Warnung);
@@ -108,37 +100,55 @@ PngBild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::stri
     const png_uint_32 w = png_get_image_width(l.png, l.info), h = png_get_image_height(l.png, l.info);
     GroessePruefen(pfad, w, h);
     bool mitAlpha = false;
-    int durchgaenge = 1;
-    if (!Einrichten(l.png, l.info, &z, &mitAlpha, &durchgaenge)) throw fehlschlag();
+    if (!Einrichten(l.png, l.info, &z, &mitAlpha)) throw fehlschlag();
 
-    PngBild bild{Bitmap(int(w), int(h), PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert), {}};
+    Bildteile bild{Bitmap(int(w), int(h), PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert), {}};
     if (mitAlpha) bild.alpha.resize(std::size_t(w) * h);
     std::uint8_t* alpha = bild.alpha.data();
-    if (durchgaenge == 1) {
-        // Row by row, through one row of four samples where there is alpha; the file's
-        // bytes go back as they are done.
+    std::size_t freigegeben = 0;
+    const auto zurueckgeben = [&] {
+        // the file's bytes go back as they are done
+        if (gelesen && z.gelesen - freigegeben >= (std::size_t(4) << 20)) gelesen(freigegeben = z.gelesen);
+    };
+    if (png_get_interlace_type(l.png, l.info) == PNG_INTERLACE_NONE) {
+        // Row by row, through one row of four samples where there is alpha.
         std::vector<std::uint8_t> zeile(mitAlpha ? std::size_t(w) * 4 : 0);
-        std::size_t freigegeben = 0;
         for (png_uint_32 y = 0; y < h; ++y) {
             std::uint8_t* farben = bild.farben.ScanLine(int(y));
             if (!ZeileLesen(l.png, &z, mitAlpha ? zeile.data() : farben)) throw fehlschlag();
             if (mitAlpha) Trennen(zeile.data(), farben, alpha + std::size_t(y) * w, int(w));
-            if (gelesen && z.gelesen - freigegeben >= (std::size_t(4) << 20))
-                gelesen(freigegeben = z.gelesen);
+            zurueckgeben();
         }
     } else {
-        // Interlaced passes fill the rows in turns, so with alpha the four samples are held whole.
-        std::vector<std::uint8_t> ganz(mitAlpha ? std::size_t(w) * h * 4 : 0);
-        std::vector<png_bytep> zeilen(h);
-        for (png_uint_32 y = 0; y < h; ++y)
-            zeilen[y] = mitAlpha ? ganz.data() + std::size_t(y) * w * 4 : bild.farben.ScanLine(int(y));
-        if (!ZeilenLesen(l.png, &z, zeilen.data(), h, durchgaenge)) throw fehlschlag();
-        if (mitAlpha)
-            for (png_uint_32 y = 0; y < h; ++y)
-                Trennen(zeilen[y], bild.farben.ScanLine(int(y)), alpha + std::size_t(y) * w, int(w));
+        // Without libpng's interlace handling each pass comes as a small picture of its own,
+        // whose pixels are put in place here: nothing of four samples a pixel is held whole.
+        const std::size_t kanaele = mitAlpha ? 4 : 3;
+        std::vector<std::uint8_t> zeile(std::size_t(w) * kanaele);
+        for (int d = 0; d < PNG_INTERLACE_ADAM7_PASSES; ++d) {
+            const png_uint_32 spalten = PNG_PASS_COLS(w, d), reihen = PNG_PASS_ROWS(h, d);
+            if (spalten == 0) continue;  // libpng skips passes without pixels
+            const std::size_t x0 = PNG_PASS_START_COL(d), dx = std::size_t(1) << PNG_PASS_COL_SHIFT(d);
+            for (png_uint_32 r = 0; r < reihen; ++r) {
+                const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(r, d);
+                std::uint8_t* farben = bild.farben.ScanLine(int(y));
+                // The last pass holds whole rows.
+                const bool ganz = dx == 1 && !mitAlpha;
+                if (!ZeileLesen(l.png, &z, ganz ? farben : zeile.data())) throw fehlschlag();
+                if (dx == 1 && mitAlpha) Trennen(zeile.data(), farben, alpha + std::size_t(y) * w, int(w));
+                if (dx > 1) {
+                    std::uint8_t* a = mitAlpha ? alpha + std::size_t(y) * w : nullptr;
+                    const std::uint8_t* s = zeile.data();
+                    for (std::size_t i = 0, x = x0; i < spalten; ++i, x += dx, s += kanaele) {
+                        std::uint8_t* f = farben + 3 * x;
+                        f[0] = s[0], f[1] = s[1], f[2] = s[2];
+                        if (a) a[x] = s[3];
+                    }
+                }
+                zurueckgeben();
+            }
+        }
     }
     if (!Beenden(l.png, &z)) throw fehlschlag();
-    if (std::all_of(bild.alpha.begin(), bild.alpha.end(), [](std::uint8_t a) { return a == 255; }))
-        bild.alpha = {};
+    AlphaOhneWirkungWeg(bild);
     return bild;
 }

@@ -11,13 +11,8 @@
 #include "BildDateiBmp.h"
 #include "Bitmap.h"
 
-struct PngBild {
-    Bitmap farben;
-    std::vector<std::uint8_t> alpha;  // empty when every pixel is opaque
-};
-
 // Every colour type and depth, interlaced or not; 16-bit samples are rounded to 8.
 // The size is checked against the pixel limit from the header, before anything is
 // allocated. Throws BildFehler naming pfad, or BildZuGross.
-PngBild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                 const GelesenBis& gelesen = {});
+Bildteile PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+                   const GelesenBis& gelesen = {});

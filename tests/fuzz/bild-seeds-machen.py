@@ -2,6 +2,7 @@
 """Writes the tiny seed pictures of fuzz_bild into bild-seeds/ (run from this folder)."""
 import io
 import struct
+import zlib
 
 from PIL import Image
 
@@ -11,6 +12,33 @@ def bmp(breite, hoehe, bits, kompression, pixel, palette=b""):
                        len(palette) // 4, 0)
     versatz = 14 + len(info) + len(palette)
     return b"BM" + struct.pack("<IHHI", versatz + len(pixel), 0, 0, versatz) + info + palette + pixel
+
+
+def bmp_masken(breite, hoehe, bits, masken, pixel):
+    """Bit fields in a 108-byte info header: red, green, blue and alpha masks."""
+    info = struct.pack("<IiiHHIIiiII", 108, breite, hoehe, 1, bits, 3, len(pixel), 2835, 2835, 0, 0)
+    info += struct.pack("<IIII", *masken) + bytes(108 - 56)
+    versatz = 14 + len(info)
+    return b"BM" + struct.pack("<IHHI", versatz + len(pixel), 0, 0, versatz) + info + pixel
+
+
+def png_verschraenkt(bild):
+    """An RGBA picture as an interlaced PNG, its seven passes unfiltered."""
+    breite, hoehe = bild.size
+    roh = b""
+    for x0, y0, dx, dy in [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2),
+                           (0, 1, 1, 2)]:
+        if x0 >= breite or y0 >= hoehe:
+            continue
+        for y in range(y0, hoehe, dy):
+            roh += b"\0" + b"".join(bytes(bild.getpixel((x, y))) for x in range(x0, breite, dx))
+
+    def stueck(art, daten):
+        return struct.pack(">I", len(daten)) + art + daten + struct.pack(">I", zlib.crc32(art + daten))
+
+    kopf = struct.pack(">IIBBBBB", breite, hoehe, 8, 6, 0, 0, 1)
+    return (b"\x89PNG\r\n\x1a\n" + stueck(b"IHDR", kopf) + stueck(b"IDAT", zlib.compress(roh)) +
+            stueck(b"IEND", b""))
 
 
 def ablegen(name, daten):
@@ -42,6 +70,12 @@ ablegen("24bit.bmp", gespeichert(verlauf, "BMP"))
 ablegen("1bit.bmp", gespeichert(verlauf.convert("1"), "BMP"))
 ablegen("8bit.bmp", gespeichert(verlauf.convert("P"), "BMP"))
 ablegen("rgba.png", gespeichert(farbig, "PNG"))
+ablegen("rgba-verschraenkt.png", png_verschraenkt(farbig))
+# 4 x 2 in 8-8-8-8 bit fields with alpha, and 3 x 2 in 10-10-10-2.
+ablegen("alpha-felder.bmp", bmp_masken(4, 2, 32, (0xFF0000, 0xFF00, 0xFF, 0xFF000000),
+                                       bytes(range(0, 256, 8))))
+ablegen("zehn-felder.bmp", bmp_masken(3, 2, 32, (0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000),
+                                      bytes(range(7, 7 + 24 * 9, 9))))
 ablegen("palette.png", gespeichert(verlauf.convert("P"), "PNG"))
 ablegen("grau.png", gespeichert(verlauf.convert("L"), "PNG"))
 ablegen("zwei.ico", gespeichert(farbig, "ICO", sizes=[(6, 6), (4, 4)]))

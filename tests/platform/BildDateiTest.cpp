@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QImageWriter>
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -79,6 +80,19 @@ std::string JpegGroesse(std::string jpeg, int w, int h) {
         }
     ADD_FAILURE() << "no frame header";
     return jpeg;
+}
+
+// A BMP whose info header of `kopf` bytes carries the masks red, green, blue and alpha.
+std::string BmpMitMasken(std::int32_t w, std::int32_t h, int bits, int kompression,
+                         const std::array<std::uint32_t, 4>& masken, const std::string& pixel,
+                         int kopf = 108) {
+    std::string s = BmpDatei(w, h, bits, kompression, pixel);
+    s.insert(54, std::string(std::size_t(kopf - 40), '\0'));
+    Le32Setzen(s, 2, std::uint32_t(s.size()));
+    Le32Setzen(s, 10, std::uint32_t(14 + kopf));
+    Le32Setzen(s, 14, std::uint32_t(kopf));
+    for (std::size_t i = 0; i < 4; ++i) Le32Setzen(s, 54 + 4 * i, masken[i]);
+    return s;
 }
 
 int Abstand(TColor a, TColor b) {
@@ -336,15 +350,75 @@ TEST_F(BildDateiTest, BmpIsDecodedAsQtDecodesIt) {
         BmpDatei(8, 3, 4, 2,
                  Bytes({8, 0x12, 0, 0, 0, 8, 0x01, 0x23, 0x30, 0x21, 0, 0, 4, 0x33, 4, 0x11, 0, 1}),
                  kTestPalette));
-    for (const char* name : {"1bit.bmp", "4bit.bmp", "8bit.bmp", "16bit.bmp", "felder16.bmp", "24bit.bmp",
-                             "32bit.bmp", "felder32.bmp", "rle8.bmp", "rle4.bmp"}) {
+    // Headers of 108 bytes with masks, alpha among them: bit fields of 8-8-8-8, 1-5-5-5,
+    // 4-4-4-4 and fields with a gap or none at all; uncompressed 32 bits take only the
+    // alpha mask, 16 bits none.
+    std::string a32, a16;
+    for (int i = 0; i < 5 * 3; ++i)
+        a32 += Bytes({i * 16, 200 - i * 3, i * 7, i * 18}), a16 += Bytes({i * 37 + 3, i * 29});
+    a16 += Bytes({0, 0, 0, 0, 0, 0});
+    DateiSchreiben(Pfad("v4-8888.bmp"), BmpMitMasken(5, 3, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, a32));
+    DateiSchreiben(Pfad("v4-32-rgb.bmp"), BmpMitMasken(5, 3, 32, 0, {0xFF, 0, 0xFF00, 0xFF000000}, a32));
+    DateiSchreiben(Pfad("v4-32-rgb-deckend.bmp"), BmpMitMasken(5, 3, 32, 0, {0, 0, 0, 0}, a32));
+    DateiSchreiben(Pfad("v4-1555.bmp"), BmpMitMasken(5, 3, 16, 3, {0x7C00, 0x03E0, 0x1F, 0x8000}, a16));
+    DateiSchreiben(Pfad("v4-4444.bmp"), BmpMitMasken(5, 3, 16, 3, {0xF00, 0xF0, 0xF, 0xF000}, a16));
+    DateiSchreiben(Pfad("v4-16-rgb.bmp"), BmpMitMasken(5, 3, 16, 0, {0xF800, 0x7E0, 0x1F, 0x8000}, a16));
+    DateiSchreiben(Pfad("v4-luecke.bmp"),
+                   BmpMitMasken(5, 3, 32, 3, {0xB00000, 0, 0x0000D3, 0x80000000}, a32));
+    // The 64-byte header of the other kind has no masks where the long ones have them.
+    DateiSchreiben(Pfad("os2-32.bmp"), BmpMitMasken(5, 3, 32, 0, {0, 0, 0, 0xFF000000}, a32, 64));
+    DateiSchreiben(Pfad("v5-8888.bmp"),
+                   BmpMitMasken(5, 3, 32, 3, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, a32, 124));
+    for (const char* name :
+         {"1bit.bmp", "4bit.bmp", "8bit.bmp", "16bit.bmp", "felder16.bmp", "24bit.bmp", "32bit.bmp",
+          "felder32.bmp", "rle8.bmp", "rle4.bmp", "v4-8888.bmp", "v4-32-rgb.bmp", "v4-32-rgb-deckend.bmp",
+          "v4-1555.bmp", "v4-4444.bmp", "v4-16-rgb.bmp", "v4-luecke.bmp", "os2-32.bmp", "v5-8888.bmp"}) {
         SCOPED_TRACE(name);
         const QImage qt(QString::fromStdString(Pfad(name)), "bmp");
         ASSERT_FALSE(qt.isNull());
         const Bild bild = BildDateiLesen(Pfad(name));
-        EXPECT_TRUE(bild.Deckend());
-        EXPECT_FALSE(qt.hasAlphaChannel());
         EXPECT_TRUE(GleicheBitmap(bild.Farben(), QImageAlsBitmap(qt)));
+        const QImage argb = qt.convertToFormat(QImage::Format_ARGB32);
+        bool deckend = true;
+        for (int y = 0; y < qt.height(); ++y)
+            for (int x = 0; x < qt.width(); ++x) {
+                ASSERT_EQ(bild.Alpha(x, y), qAlpha(argb.pixel(x, y))) << x << "," << y;
+                deckend = deckend && qAlpha(argb.pixel(x, y)) == 255;
+            }
+        EXPECT_EQ(bild.Deckend(), deckend);
+    }
+    // Only these stay opaque; the others carry transparency.
+    for (const char* name : {"v4-32-rgb-deckend.bmp", "v4-16-rgb.bmp", "os2-32.bmp"})
+        EXPECT_TRUE(BildDateiLesen(Pfad(name)).Deckend()) << name;
+    for (const char* name : {"v4-8888.bmp", "v4-32-rgb.bmp", "v4-1555.bmp", "v4-4444.bmp", "v5-8888.bmp"})
+        EXPECT_FALSE(BildDateiLesen(Pfad(name)).Deckend()) << name;
+}
+
+// Qt's reader makes fields wider than 8 bits black; they give their top 8 bits.
+TEST_F(BildDateiTest, BmpFieldsWiderThanEightBitsGiveTheirTopBits) {
+    // 10-10-10 colours with 2 bits alpha, and 16-bit fields (blue in the top half).
+    const std::uint32_t zehn[] = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
+    std::string p10, p16;
+    const auto le32 = [](std::uint32_t v) {
+        return Bytes({int(v & 255), int(v >> 8 & 255), int(v >> 16 & 255), int(v >> 24)});
+    };
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t r = std::uint32_t(i * 300 + 7), g = std::uint32_t(1023 - i * 111),
+                            b = std::uint32_t(i * 64 + 3);
+        p10 += le32(r << 20 | g << 10 | b | std::uint32_t(i) << 30);
+        p16 += le32(std::uint32_t(i * 16000 + 255) | std::uint32_t(65535 - i * 9000) << 16);
+    }
+    DateiSchreiben(Pfad("zehn.bmp"), BmpMitMasken(4, 1, 32, 3, {zehn[0], zehn[1], zehn[2], zehn[3]}, p10));
+    DateiSchreiben(Pfad("sechzehn.bmp"), BmpMitMasken(4, 1, 32, 3, {0x0000FFFF, 0, 0xFFFF0000, 0}, p16));
+    const Bild bild10 = BildDateiLesen(Pfad("zehn.bmp")), bild16 = BildDateiLesen(Pfad("sechzehn.bmp"));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const int r = i * 300 + 7, g = 1023 - i * 111, b = i * 64 + 3;
+        EXPECT_EQ(bild10.Farben().Pixel(i, 0), TColor((r >> 2) | (g >> 2) << 8 | (b >> 2) << 16));
+        EXPECT_EQ(bild10.Alpha(i, 0), i << 6);  // 2 bits go up as Qt takes them
+        EXPECT_EQ(bild16.Farben().Pixel(i, 0),
+                  TColor((i * 16000 + 255) >> 8 | ((65535 - i * 9000) >> 8) << 16));
+        EXPECT_TRUE(bild16.Deckend());
     }
 }
 
@@ -400,6 +474,7 @@ TEST_F(BildDateiTest, PngIsDecodedAsQtDecodesIt) {
         const char* name;
         int art, tiefe;
         bool verschraenkt, transparenz;
+        int w = 13, h = 9;
     } faelle[] = {
         {"rgb.png", PNG_COLOR_TYPE_RGB, 8, false, false},
         {"rgba.png", PNG_COLOR_TYPE_RGBA, 8, false, false},
@@ -411,18 +486,23 @@ TEST_F(BildDateiTest, PngIsDecodedAsQtDecodesIt) {
         {"grau-alpha.png", PNG_COLOR_TYPE_GRAY_ALPHA, 8, true, false},
         {"palette4.png", PNG_COLOR_TYPE_PALETTE, 4, false, false},
         {"palette-trns.png", PNG_COLOR_TYPE_PALETTE, 4, false, true},
+        // interlaced, with passes that hold no pixels
+        {"palette-trns-verschraenkt.png", PNG_COLOR_TYPE_PALETTE, 4, true, true, 9, 2},
+        {"rgba-verschraenkt-1x1.png", PNG_COLOR_TYPE_RGBA, 8, true, false, 1, 1},
+        {"rgba-verschraenkt-1x9.png", PNG_COLOR_TYPE_RGBA, 16, true, false, 1, 9},
+        {"grau-verschraenkt-6x1.png", PNG_COLOR_TYPE_GRAY, 8, true, false, 6, 1},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
-        PngAnlegen(Pfad(f.name), 13, 9, f.art, f.tiefe, f.verschraenkt, f.transparenz);
+        PngAnlegen(Pfad(f.name), f.w, f.h, f.art, f.tiefe, f.verschraenkt, f.transparenz);
         const QImage qt(QString::fromStdString(Pfad(f.name)), "png");
         ASSERT_FALSE(qt.isNull());
         const Bild bild = BildDateiLesen(Pfad(f.name));
         EXPECT_TRUE(GleicheBitmap(bild.Farben(), QImageAlsBitmap(qt)));
         EXPECT_EQ(bild.Deckend(), !qt.hasAlphaChannel());
         const QImage argb = qt.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 13; ++x)
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x)
                 ASSERT_EQ(bild.Alpha(x, y), qAlpha(argb.pixel(x, y))) << x << "," << y;
     }
 }
