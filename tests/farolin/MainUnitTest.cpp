@@ -235,16 +235,12 @@ TEST_F(Farolin, ControlsKeepTheWindowFontUnderTheStyle) {
 
 // The test runs where fontconfig knows no font: what the window shows is the font it carries.
 TEST_F(Farolin, EveryCaptionFitsItsControlInTheCarriedFont) {
-    EXPECT_EQ(passprobe::Familien(), QStringList{"Liberation Sans"}) << "the test sees fonts of the machine";
-    passprobe::OhneUndMitStil("Cyan Dusk", [] {
-        GeplanteDateiDialoge d;
-        TMainForm f(d);
-        f.show();
-        EXPECT_EQ(QFontInfo(f.CfRadio->Item(0)->font()).family(), "Liberation Sans");
-        EXPECT_EQ(passprobe::ZuEng(&f), "");
-        f.LeereFarbe->setText("HOLLOW = 255");  // the widest text the panel takes
-        EXPECT_EQ(passprobe::ZuEng(&f), "");
-    });
+    passprobe::FensterPasst<TMainForm>(
+        "Cyan Dusk", [](TMainForm& f) { return f.CfRadio->Item(0); },
+        [](TMainForm& f) {
+            f.LeereFarbe->setText("HOLLOW = 255");  // the widest text the panel takes
+            EXPECT_EQ(passprobe::ZuEng(&f), "");
+        });
 }
 
 TEST_F(Farolin, TabOrderWithOneStopPerRadioGroup) {

@@ -130,17 +130,14 @@ TEST_F(Farolook, StartsWithItsControlsAtTheDesignPlaces) {
 
 // The test runs where fontconfig knows no font: what the window shows is the font it carries.
 TEST(FarolookFit, EveryCaptionAndListLineFitsInTheCarriedFont) {
-    EXPECT_EQ(passprobe::Familien(), QStringList{"Liberation Sans"}) << "the test sees fonts of the machine";
-    passprobe::OhneUndMitStil("Cyan Night", [] {
-        GeplanteDateiDialoge d;
-        TForm1 f(d);
-        f.show();
-        EXPECT_EQ(QFontInfo(f.StretchCheck->font()).family(), "Liberation Sans");
-        EXPECT_EQ(passprobe::ZuEng(&f), "");
-        // A line of a picture of 9999 x 9999 pixels fits beside the scroll bar.
-        const int platz = f.PxLiBo->viewport()->width() - f.PxLiBo->verticalScrollBar()->sizeHint().width();
-        EXPECT_LE(QFontMetrics(f.PxLiBo->font()).horizontalAdvance("9998:9998 = 255"), platz);
-    });
+    passprobe::FensterPasst<TForm1>(
+        "Cyan Night", [](TForm1& f) { return f.StretchCheck; },
+        [](TForm1& f) {
+            // A line of a picture of 9999 x 9999 pixels fits beside the scroll bar.
+            const int platz =
+                f.PxLiBo->viewport()->width() - f.PxLiBo->verticalScrollBar()->sizeHint().width();
+            EXPECT_LE(QFontMetrics(f.PxLiBo->font()).horizontalAdvance("9998:9998 = 255"), platz);
+        });
 }
 
 struct Beispiel {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "AppShell.h"
+#include "GeplanteDateiDialoge.h"
 
 namespace passprobe {
 
@@ -115,6 +117,21 @@ void OhneUndMitStil(const char* stil, Pruefen pruefen) {
     SCOPED_TRACE(stil);
     ASSERT_TRUE(static_cast<TApplication*>(qApp)->StilSetzen(stil));
     pruefen();
+}
+
+// A window of class Fenster, built without and then with the style `stil`: the control `schrift(f)`
+// shows the carried font, every caption fits, and `weiter(f)` checks what more the window must fit.
+template <class Fenster, class Schrift, class Weiter>
+void FensterPasst(const char* stil, Schrift schrift, Weiter weiter) {
+    EXPECT_EQ(Familien(), QStringList{"Liberation Sans"}) << "the test sees fonts of the machine";
+    OhneUndMitStil(stil, [&] {
+        GeplanteDateiDialoge d;
+        Fenster f(d);
+        f.show();
+        EXPECT_EQ(QFontInfo(schrift(f)->font()).family(), "Liberation Sans");
+        EXPECT_EQ(ZuEng(&f), "");
+        weiter(f);
+    });
 }
 
 }  // namespace passprobe
