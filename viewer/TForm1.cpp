@@ -214,10 +214,7 @@ void TForm1::FormResize(QObject*) {
     // The surfaces follow their controls, so draw again at the new size, from a clean area as the
     // drawing after a load does: the area a larger window showed keeps nothing of it.
     if (!gezeichnet_) return;
-    if (rand_.flaeche != TheImage->size()) {
-        TheImage->FillRect(TheImage->ClientRect(), fuellFarbe_);
-        rand_.bekannt = false;
-    }
+    if (rand_.flaeche != TheImage->size()) FlaecheLeeren();
     BildZeichnen();
 }
 
@@ -230,9 +227,9 @@ void TForm1::LadeButtonClick(QObject*) {
 
 void TForm1::QuelleOeffnen(const QString& pfad) {
     Daten.FarbTabelle.fill(clGrau);
-    bildAktuell_ = paletteAktuell_ = rand_.bekannt = false;  // the picture data change from here on
+    bildAktuell_ = paletteAktuell_ = false;  // the picture data change from here on
     fuellFarbe_ = clRandFarbe;
-    TheImage->FillRect(TheImage->ClientRect(), fuellFarbe_);
+    FlaecheLeeren();
     PanelSetzen(2, QString::fromStdString(QuelleLesen(QFile::encodeName(pfad).toStdString(), Daten).Text));
     PixListButton->setEnabled(true);
     PanelSetzen(0, QString("%1 x %2").arg(Daten.dX).arg(Daten.dY));
@@ -269,6 +266,11 @@ void TForm1::BildZeichnen() {
     RaenderFuellen();
     PaletteZeichnen();
     if (!zuGross.empty()) throw BildZuGross(zuGross);  // once, from the drawing after the load
+}
+
+void TForm1::FlaecheLeeren() {
+    TheImage->FillRect(TheImage->ClientRect(), fuellFarbe_);
+    rand_.bekannt = false;  // the next drawing fills the margins whole
 }
 
 void TForm1::RaenderFuellen() {

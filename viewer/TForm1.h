@@ -110,6 +110,8 @@ class TForm1 : public QWidget {
     void Ausrichten();
     void BildZeichnen();
     void RaenderFuellen();
+    // The whole picture area in the fill colour, as a load and a new size start the drawing.
+    void FlaecheLeeren();
     void PaletteZeichnen();
     // " Palette[i]" for the first entry of exactly this colour, " Palette: fehlt" for none.
     QString PalettenTeil(TColor c) const;
