@@ -1,6 +1,5 @@
 #include "MainUnit.h"
 
-#include <QDropEvent>
 #include <QGroupBox>
 #include <QResizeEvent>
 #include <cmath>
@@ -56,7 +55,7 @@ TMainForm::TMainForm(DateiDialoge& dialoge, QWidget* parent)
     : QWidget(parent), dialoge_(dialoge), schreiber_(std::make_unique<CQuellSchreiber>()) {
     setWindowTitle("Bilder reduzieren und zu C-Quellen machen");
     setFont(FensterSchrift(10));
-    setAcceptDrops(true);
+    AblageAnnehmen(this, [this](const QString& pfad) { BildOeffnen(pfad); });
     setBackgroundRole(QPalette::Button);  // the form is button-face coloured
     setAutoFillBackground(true);
 
@@ -195,15 +194,6 @@ void TMainForm::showEvent(QShowEvent* e) {
 void TMainForm::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
     MindestGroesseSetzen();
-}
-
-void TMainForm::dragEnterEvent(QDragEnterEvent* e) {
-    AblagePruefen(e);
-}
-
-void TMainForm::dropEvent(QDropEvent* e) {
-    if (const std::optional<QString> pfad = AblageNehmen(e))
-        TApplication::Abgesichert([&] { BildOeffnen(*pfad); });
 }
 
 void TMainForm::FormResize() {

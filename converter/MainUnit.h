@@ -103,8 +103,6 @@ class TMainForm : public QWidget {
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
 
   private:
     void BildLaden(const QString& pfad);

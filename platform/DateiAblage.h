@@ -2,16 +2,15 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
-class QDragEnterEvent;
-class QDropEvent;
 class QMimeData;
+class QWidget;
 
 // The first local file a drop brings; nothing for a drop without files (text, a web address).
 std::optional<QString> AbgelegteDatei(const QMimeData* daten);
 
-// Accepts a drag that brings a file; any other is left alone, so the window refuses it.
-void AblagePruefen(QDragEnterEvent* e);
-// The file of a drop, which is then accepted; nothing for a drop without files.
-std::optional<QString> AblageNehmen(QDropEvent* e);
+// Lets `fenster` take dropped files: a drag that brings a file is accepted, any other refused, and a drop
+// hands its file to `oeffnen`, under the application's exception guard.
+void AblageAnnehmen(QWidget* fenster, std::function<void(const QString&)> oeffnen);

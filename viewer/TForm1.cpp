@@ -1,7 +1,6 @@
 #include "TForm1.h"
 
 #include <QCheckBox>
-#include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -95,7 +94,7 @@ QVariant PxLiBoModell::data(const QModelIndex& index, int role) const {
 TForm1::TForm1(DateiDialoge& dialoge, QWidget* parent) : QWidget(parent), dialoge_(dialoge), modell_(*this) {
     setWindowTitle("Bild aus C-Quelle darstellen");
     setFont(FensterSchrift(12));
-    setAcceptDrops(true);
+    AblageAnnehmen(this, [this](const QString& pfad) { QuelleOeffnen(pfad); });
 
     TheImage = new TImage(this);
     GroupBox1 = new QGroupBox("Pixels (X,Y)", this);
@@ -194,15 +193,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             [&] { PxLiBoMouseDown(PxLiBo, m->button(), m->modifiers(), pt.x(), pt.y()); });
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent* e) {
-    AblagePruefen(e);
-}
-
-void TForm1::dropEvent(QDropEvent* e) {
-    if (const std::optional<QString> pfad = AblageNehmen(e))
-        TApplication::Abgesichert([&] { QuelleOeffnen(*pfad); });
 }
 
 void TForm1::FormCreate(QObject*) {

@@ -103,8 +103,6 @@ class TForm1 : public QWidget {
   protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
 
   private:
     void Ausrichten();
