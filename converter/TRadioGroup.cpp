@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
+#include <numeric>
 
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
     : QGroupBox(caption, parent), spalten_(std::max(1, columns)) {
@@ -93,17 +94,16 @@ void TRadioGroup::Anordnen() {
         n = std::max(n, Breite(knoepfe_[std::size_t(i)]) + (spalte + 1 < spalten_ ? kLuecke : 0));
     }
     const int gleich = (width() - 10) / spalten_;
-    std::vector<int> links(static_cast<std::size_t>(spalten_), 0);
-    std::vector<int> breiten(static_cast<std::size_t>(spalten_), gleich);
     const bool passt = std::all_of(noetig.begin(), noetig.end(), [gleich](int n) { return n <= gleich; });
-    int summe = 0;
-    for (int n : noetig) summe += n;
+    const int summe = std::accumulate(noetig.begin(), noetig.end(), 0);
     const int anfang = passt || summe <= platz ? kLinks : std::max(kMindestLinks, kLinks - (summe - platz));
     const int extra = passt ? 0 : std::max(0, platz - summe) / spalten_;
+    // Each column starts where the one before it ends.
+    std::vector<int> links(noetig.size()), breiten(noetig.size());
     int x = anfang;
     for (std::size_t c = 0; c < noetig.size(); ++c) {
-        if (!passt) breiten[c] = noetig[c] + extra;
-        links[c] = passt ? int(c) * gleich + kLinks : x;
+        breiten[c] = passt ? gleich : noetig[c] + extra;
+        links[c] = x;
         x += breiten[c];
     }
     const int frei = std::max(0, height() - textHoehe - 5);
