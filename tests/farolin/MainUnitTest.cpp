@@ -218,8 +218,7 @@ TEST_F(Farolin, ControlsAtTheirDesignPlacesWithCaptionsAndDefaults) {
 }
 
 TEST_F(Farolin, ControlsKeepTheWindowFontUnderTheStyle) {
-    const QString altesBlatt = qApp->styleSheet();
-    const QPalette altePalette = qApp->palette();
+    const passprobe::StilZurueck zurueck;
     ASSERT_TRUE(static_cast<TApplication*>(qApp)->StilSetzen("Cyan Dusk"));
     GeplanteDateiDialoge d;
     TMainForm f(d);
@@ -229,8 +228,6 @@ TEST_F(Farolin, ControlsKeepTheWindowFontUnderTheStyle) {
         EXPECT_EQ(w->font().pixelSize(), 10) << w->metaObject()->className();
     EXPECT_EQ(f.FaEd->font().pixelSize(), 13);
     EXPECT_LE(f.CfRadio->Item(0)->sizeHint().width(), f.CfRadio->Item(0)->width());  // "plain 16 Bit" fits
-    qApp->setStyleSheet(altesBlatt);
-    qApp->setPalette(altePalette);
 }
 
 // The test runs where fontconfig knows no font: what the window shows is the font it carries.

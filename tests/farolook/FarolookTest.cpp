@@ -314,10 +314,8 @@ TEST_F(Farolook, PixelListStartsAtTheTopAndKeysReportAsAClick) {
 
 // The list shows keyboard focus: its frame takes the accent colour.
 TEST(FarolookFocus, PixelListShowsItsFocus) {
-    auto* app = static_cast<TApplication*>(QApplication::instance());
-    const QString altesBlatt = app->styleSheet();
-    const QPalette altePalette = app->palette();
-    ASSERT_TRUE(app->StilSetzen("Cyan Night"));
+    const passprobe::StilZurueck zurueck;
+    ASSERT_TRUE(static_cast<TApplication*>(qApp)->StilSetzen("Cyan Night"));
     GeplanteDateiDialoge d;
     TForm1 f(d);
     f.show();
@@ -329,8 +327,6 @@ TEST(FarolookFocus, PixelListShowsItsFocus) {
     const QColor mit = f.PxLiBo->grab().toImage().pixelColor(0, 40);
     EXPECT_NE(ohne, mit);
     EXPECT_EQ(mit, QColor("#1fb8cc"));
-    app->setStyleSheet(altesBlatt);
-    app->setPalette(altePalette);
 }
 
 TEST_F(Farolook, CancelledOpenChangesNothing) {

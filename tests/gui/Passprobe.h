@@ -98,18 +98,22 @@ inline std::string ZuEng(QWidget* fenster) {
     return fehler.join("\n").toStdString();
 }
 
+// While it lives a test may set a style; afterwards the application's style sheet and palette are what
+// they were, also when a check fails half way.
+struct StilZurueck {
+    QString blatt = qApp->styleSheet();
+    QPalette palette = QApplication::palette();
+    ~StilZurueck() {
+        qApp->setStyleSheet(blatt);
+        QApplication::setPalette(palette);
+    }
+};
+
 // Runs `pruefen` without a style sheet and then under the program's style; the application's style sheet
 // and palette are what they were afterwards, also when a check fails.
 template <class Pruefen>
 void OhneUndMitStil(const char* stil, Pruefen pruefen) {
-    struct Zurueck {
-        QString blatt = qApp->styleSheet();
-        QPalette palette = QApplication::palette();
-        ~Zurueck() {
-            qApp->setStyleSheet(blatt);
-            QApplication::setPalette(palette);
-        }
-    } zurueck;
+    const StilZurueck zurueck;
     {
         SCOPED_TRACE("no style");
         pruefen();
