@@ -37,6 +37,14 @@ inline QString Name(const QWidget* w, const QString& text) {
     return QString("%1 \"%2\"").arg(w->metaObject()->className(), text);
 }
 
+// Where the style puts a part of a button (its indicator, its text), in the button's coordinates.
+inline QRect KnopfTeil(const QAbstractButton* b, QStyle::SubElement teil) {
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.text = b->text();
+    return b->style()->subElementRect(teil, &o, b);
+}
+
 // The least room between a radio item's text and the next item of its row.
 constexpr int kLuecke = 4;
 
@@ -67,13 +75,10 @@ inline std::string ZuEng(QWidget* fenster) {
                                                      .arg(w->parentWidget()->width())
                                                      .arg(w->parentWidget()->height());
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
-            QStyleOptionButton o;
-            o.initFrom(b);
-            o.text = b->text();
             QStyle::SubElement teil = QStyle::SE_PushButtonContents;
             if (qobject_cast<QRadioButton*>(b)) teil = QStyle::SE_RadioButtonContents;
             if (qobject_cast<QCheckBox*>(b)) teil = QStyle::SE_CheckBoxContents;
-            const QRect raum = b->style()->subElementRect(teil, &o, b);
+            const QRect raum = KnopfTeil(b, teil);
             pruefen(b, b->text(), raum);
             // The next item of the same row keeps a clear gap from the end of this text.
             const int ende = b->x() + raum.left() + QFontMetrics(b->font()).horizontalAdvance(b->text());

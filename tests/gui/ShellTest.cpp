@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +18,7 @@
 
 #include "AppShell.h"
 #include "GeplanteDateiDialoge.h"
+#include "Passprobe.h"
 
 namespace {
 
@@ -207,14 +207,8 @@ TEST_P(Stil, IndicatorsAreVisibleInBothStatesAndRadioButtonsAreRound) {
     radio.setGeometry(4, 4, 90, 20);
     check.setGeometry(100, 4, 90, 20);
     flaeche.show();
-    auto indikator = [](QAbstractButton* b, QStyle::SubElement teil) {
-        QStyleOptionButton o;
-        o.initFrom(b);
-        o.text = b->text();
-        return b->style()->subElementRect(teil, &o, b).translated(b->pos());
-    };
-    const QRect r = indikator(&radio, QStyle::SE_RadioButtonIndicator);
-    const QRect c = indikator(&check, QStyle::SE_CheckBoxIndicator);
+    const QRect r = passprobe::KnopfTeil(&radio, QStyle::SE_RadioButtonIndicator).translated(radio.pos());
+    const QRect c = passprobe::KnopfTeil(&check, QStyle::SE_CheckBoxIndicator).translated(check.pos());
     ASSERT_GE(r.width(), 9);
     ASSERT_GE(c.width(), 9);
     QColor mitteLeer;
