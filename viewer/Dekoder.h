@@ -76,6 +76,12 @@ class Dekoder {
         RestLauf = d.RestLauf;
     }
 
+    // Whether another decoder stands where this one does.
+    bool GleicherStand(const Dekoder& d) const {
+        return LesePos == d.LesePos && BitSpeicher == d.BitSpeicher && BitZahl == d.BitZahl &&
+               LetzterIndex == d.LetzterIndex && RestLauf == d.RestLauf;
+    }
+
     const BildDaten& Daten() const { return daten_; }
 
     std::size_t LesePos = 0;  // the next byte of the stream (low byte of word 0 first)
