@@ -130,10 +130,7 @@ Dekoder::CodeSumme Dekoder::CodesZaehlen(std::uint64_t von, std::uint64_t bis) {
 
 void Dekoder::VorCode(std::uint64_t code, const CodeSumme& davor) {
     const Parameter p(daten_);
-    const std::uint64_t s = code * std::uint64_t(p.b);
-    LesePos = std::size_t((s + 7) >> 3);
-    BitZahl = std::int32_t(8 * std::uint64_t(LesePos) - s);
-    BitSpeicher = BitZahl == 0 ? 0 : Byte(p, LesePos - 1) >> (8 - BitZahl);
+    BitStellen(*this, p, code * std::uint64_t(p.b));
     LetzterIndex = davor.letzterIndex < 0 ? 0 : davor.letzterIndex;
     // A finished run leaves RestLauf at K - 1; before any run it is the reset's 0.
     RestLauf = davor.lauf ? p.k - 1 : 0;

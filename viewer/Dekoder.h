@@ -107,6 +107,11 @@ class Dekoder {
     template <class Z>
     static TColor NaechsteFarbe(Z& z, const Parameter& p);
     static std::uint32_t Byte(const Parameter& p, std::size_t pos);
+    // The bits a pass from the reset keeps in BitSpeicher after `lesePos` bytes, `bitZahl` of them left.
+    static std::uint32_t UebrigeBits(const Parameter& p, std::size_t lesePos, std::int32_t bitZahl);
+    // The state stands at bit s of the stream as a pass from the reset stands there.
+    template <class Z>
+    static void BitStellen(Z& z, const Parameter& p, std::uint64_t s);
 
     // Pixels of the fast path, codes read by their bit position from eight-byte windows of
     // the stream, until n pixels are done or the window would pass the stored words.
