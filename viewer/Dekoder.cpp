@@ -130,10 +130,7 @@ Dekoder::CodeSumme Dekoder::CodesZaehlen(std::uint64_t von, std::uint64_t bis) {
 
 void Dekoder::VorCode(std::uint64_t code, const CodeSumme& davor) {
     const Parameter p(daten_);
-    const std::uint64_t s = code * std::uint64_t(p.b);
-    LesePos = std::size_t((s + 7) >> 3);
-    BitZahl = std::int32_t(8 * std::uint64_t(LesePos) - s);
-    BitSpeicher = BitZahl == 0 ? 0 : Byte(p, LesePos - 1) >> (8 - BitZahl);
+    BitStellen(*this, p, code * std::uint64_t(p.b));
     LetzterIndex = davor.letzterIndex < 0 ? 0 : davor.letzterIndex;
     // A finished run leaves RestLauf at K - 1; before any run it is the reset's 0.
     RestLauf = davor.lauf ? p.k - 1 : 0;
@@ -148,19 +145,12 @@ GespeicherterBestand GespeichertePixelZaehlen(const BildDaten& daten) {
     }
     const std::int32_t b = daten.CodeBits, k = daten.FarbAnzahl;
     if (b < 1 || b > 8 || n == 0) return bestand;
-    const std::uint32_t maske = std::uint32_t(daten.CodeMaske) & 0xFF;
-    const std::uint16_t* worte = daten.WortPuffer.data();
+    // The codes wholly within the stored words, read as a pass reads them.
     const std::uint64_t codes = 16 * std::uint64_t(std::max(daten.WorteGelesen, 0)) / std::uint64_t(b);
-    const auto byte = [&](std::uint64_t pos) {
-        return std::uint32_t(worte[pos >> 1] >> ((pos & 1) * 8)) & 0xFF;
-    };
-    const std::uint64_t bytes = 2 * std::uint64_t(std::max(daten.WorteGelesen, 0));
+    Dekoder dekoder(daten);
     std::uint64_t j = 0;
     for (; j < codes && bestand.pixel < n; ++j) {
-        const std::uint64_t s = j * std::uint64_t(b);
-        const std::uint64_t pos = s >> 3;
-        const std::uint32_t zwei = byte(pos) | (pos + 1 < bytes ? byte(pos + 1) << 8 : 0);
-        const auto c = std::int32_t((zwei >> (s & 7)) & maske);
+        const std::int32_t c = dekoder.CodeLesen();
         if (c > k) {
             bestand.lauf = true;
             bestand.pixel += c - k + 1;

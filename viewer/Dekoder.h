@@ -76,6 +76,12 @@ class Dekoder {
         RestLauf = d.RestLauf;
     }
 
+    // Whether another decoder stands where this one does.
+    bool GleicherStand(const Dekoder& d) const {
+        return LesePos == d.LesePos && BitSpeicher == d.BitSpeicher && BitZahl == d.BitZahl &&
+               LetzterIndex == d.LetzterIndex && RestLauf == d.RestLauf;
+    }
+
     const BildDaten& Daten() const { return daten_; }
 
     std::size_t LesePos = 0;  // the next byte of the stream (low byte of word 0 first)
@@ -101,6 +107,11 @@ class Dekoder {
     template <class Z>
     static TColor NaechsteFarbe(Z& z, const Parameter& p);
     static std::uint32_t Byte(const Parameter& p, std::size_t pos);
+    // The bits a pass from the reset keeps in BitSpeicher after `lesePos` bytes, `bitZahl` of them left.
+    static std::uint32_t UebrigeBits(const Parameter& p, std::size_t lesePos, std::int32_t bitZahl);
+    // The state stands at bit s of the stream as a pass from the reset stands there.
+    template <class Z>
+    static void BitStellen(Z& z, const Parameter& p, std::uint64_t s);
 
     // Pixels of the fast path, codes read by their bit position from eight-byte windows of
     // the stream, until n pixels are done or the window would pass the stored words.

@@ -49,6 +49,17 @@ inline std::uint32_t Dekoder::Byte(const Parameter& p, std::size_t pos) {
     return pos < p.bytes ? (p.worte[pos >> 1] >> ((pos & 1) * 8)) & 0xFF : 0;
 }
 
+inline std::uint32_t Dekoder::UebrigeBits(const Parameter& p, std::size_t lesePos, std::int32_t bitZahl) {
+    return bitZahl == 0 ? 0 : Byte(p, lesePos - 1) >> (8 - bitZahl);
+}
+
+template <class Z>
+void Dekoder::BitStellen(Z& z, const Parameter& p, std::uint64_t s) {
+    z.LesePos = std::size_t((s + 7) >> 3);
+    z.BitZahl = std::int32_t(8 * std::uint64_t(z.LesePos) - s);
+    z.BitSpeicher = UebrigeBits(p, z.LesePos, z.BitZahl);
+}
+
 template <class Z>
 std::uint8_t Dekoder::CodeLesen(Z& z, const Parameter& p) {
     if (p.b > 8 || p.b < 0) return 0;
@@ -134,9 +145,7 @@ int Dekoder::FensterweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& 
     }
     z.LetzterIndex = letzter;
     z.RestLauf = rest;
-    z.LesePos = std::size_t((s + 7) >> 3);
-    z.BitZahl = std::int32_t(8 * std::uint64_t(z.LesePos) - s);
-    z.BitSpeicher = z.BitZahl == 0 ? 0 : Byte(p, z.LesePos - 1) >> (8 - z.BitZahl);
+    BitStellen(z, p, s);
     return i;
 }
 
@@ -256,8 +265,7 @@ void Dekoder::Ausgeben(int n, Senke& aussen) {
         // and the mask takes no bit beyond the code.
         if constexpr (std::endian::native == std::endian::little)
             if (z.BitZahl <= 7 && std::uint64_t(z.BitZahl) <= 8 * std::uint64_t(z.LesePos) &&
-                (p.maske >> p.b) == 0 &&
-                z.BitSpeicher == (z.BitZahl == 0 ? 0 : Byte(p, z.LesePos - 1) >> (8 - z.BitZahl)))
+                (p.maske >> p.b) == 0 && z.BitSpeicher == UebrigeBits(p, z.LesePos, z.BitZahl))
                 fertig = FensterweiseAusgeben(z, p, n, senke);
         ByteweiseAusgeben(z, p, n - fertig, senke);
     } else {

@@ -28,19 +28,13 @@ void ZeilenQuelle::Holen(LeseZeile& z, MarkenSuche* suche) {
     z.Laenge = 0;
     z.Pos = 0;
     if (suche) suche->Beginnen();
-    if (!suche && p_ != e_) {
-        // The usual line: whole in the block, short, no CR but the one before its LF.
-        const char* lf = static_cast<const char*>(std::memchr(p_, '\n', std::size_t(e_ - p_)));
-        if (lf) {
-            const char* ende = lf > p_ && lf[-1] == '\r' ? lf - 1 : lf;
-            const auto n = std::size_t(ende - p_);
-            if (n <= std::size_t(LeseZeile::kMaxLaenge) && !std::memchr(p_, '\r', n)) {
-                std::memcpy(z.Text, p_, n);
-                z.Laenge = std::int32_t(n);
-                p_ = lf + 1;
-                return;
-            }
-        }
+    // The usual line: whole in the block, short, no CR but the one before its LF.
+    std::string_view roh;
+    if (!suche && RoheZeile(roh) && !std::memchr(roh.data(), '\r', roh.size())) {
+        std::memcpy(z.Text, roh.data(), roh.size());
+        z.Laenge = std::int32_t(roh.size());
+        Weiter();
+        return;
     }
     for (;;) {
         if (p_ == e_ && !Nachfuellen()) return;

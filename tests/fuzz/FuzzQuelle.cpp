@@ -95,9 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t lae
         });
     if (ja) {
         Pruefen(std::equal(geteilt->begin(), geteilt->end(), indizes->begin()));
-        Pruefen(einzeln->LesePos == dekoder->LesePos && einzeln->BitZahl == dekoder->BitZahl &&
-                einzeln->BitSpeicher == dekoder->BitSpeicher &&
-                einzeln->LetzterIndex == dekoder->LetzterIndex && einzeln->RestLauf == dekoder->RestLauf);
+        Pruefen(einzeln->GleicherStand(*dekoder));
     }
     return 0;
 }

@@ -64,9 +64,7 @@ inline void PlainFuellen(BildDaten& d, int dX, int dY, std::int32_t gespeichert,
 }
 
 inline ::testing::AssertionResult GleicherStand(const Dekoder& a, const Dekoder& b) {
-    if (a.LesePos == b.LesePos && a.BitSpeicher == b.BitSpeicher && a.BitZahl == b.BitZahl &&
-        a.LetzterIndex == b.LetzterIndex && a.RestLauf == b.RestLauf)
-        return ::testing::AssertionSuccess();
+    if (a.GleicherStand(b)) return ::testing::AssertionSuccess();
     const auto stand = [](const Dekoder& d) {
         return "(LesePos " + std::to_string(d.LesePos) + ", BitSpeicher " + std::to_string(d.BitSpeicher) +
                ", BitZahl " + std::to_string(d.BitZahl) + ", LetzterIndex " + std::to_string(d.LetzterIndex) +

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 class TempOrdner {
@@ -17,6 +18,7 @@ class TempOrdner {
     TempOrdner(const TempOrdner&) = delete;
     TempOrdner& operator=(const TempOrdner&) = delete;
 
+    const std::filesystem::path& Ordner() const { return pfad_; }
     std::string Pfad(const std::string& name) const { return (pfad_ / name).string(); }
     std::string Schreiben(const std::string& name, const std::string& inhalt) const {
         const std::string p = Pfad(name);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <sstream>
 
 #include "SichereDatei.h"
+#include "TempOrdner.h"
 
 namespace fs = std::filesystem;
 
@@ -197,17 +197,7 @@ std::string Plain16Referenz(const Bitmap& b, std::uint16_t hollow, const std::st
 
 class Schreiber : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("faro-cq-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-    std::string Pfad(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Pfad(const std::string& name) const { return ordner_.Pfad(name); }
 
     // Saves and returns the file; "plain 16 Bit" when K is 0.
     std::string Speichern(const Bitmap& b, const Puffer& pal, int K, bool runs, std::uint16_t hollow = 0xF81F,
@@ -229,7 +219,8 @@ class Schreiber : public ::testing::Test {
         return m;
     }
 
-    fs::path dir_;
+    TempOrdner ordner_;
+    const fs::path& dir_ = ordner_.Ordner();
     CQuellSchreiber w_;
 };
 
