@@ -4,10 +4,9 @@
 
 #include <string>
 
-// The header for the C source text `cQuelle` of the array `cName`: include guard, the
-// declaration (C linkage also for C++), and NAME_WORDS, NAME_WIDTH, NAME_HEIGHT.
-std::string KopfText(const std::string& cName, const std::string& cQuelle);
+// The header of the array `cName` of `worte` elements for a picture of dX x dY: include guard,
+// the declaration (C linkage also for C++), and NAME_WORDS, NAME_WIDTH, NAME_HEIGHT.
+std::string KopfText(const std::string& cName, int worte, int dX, int dY);
 
-// Reads the saved C source `cPfad` and saves its header at `pfad` the safe way.
-// Throws DateiFehler when a file cannot be read or written.
-void KopfSpeichern(const std::string& pfad, const std::string& cName, const std::string& cPfad);
+// Saves that header at `pfad` the safe way. Throws DateiFehler when it cannot be written.
+void KopfSpeichern(const std::string& pfad, const std::string& cName, int worte, int dX, int dY);

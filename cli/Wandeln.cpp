@@ -26,7 +26,8 @@ struct Ziele {
     std::optional<std::string> C, Bmp, Kopf;
 };
 
-// --header needs a C source that can be read back for its size (the C name is checked for every C source).
+// A header belongs beside a C source file, so --header refuses a C target that is no regular file (the C
+// name is checked for every C source).
 void KopfPruefen(const std::string& c) {
     std::error_code fehler;
     if (fs::exists(c, fehler) && !fs::is_regular_file(c, fehler))
@@ -206,7 +207,7 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
                      ? PalettenGrenzeText(ZielBmp)
                      : ""));
         StatusMelden(vorsatz + e.StatusText);
-        if (z.Kopf) KopfSpeichern(*z.Kopf, cName, *z.C);
+        if (z.Kopf) KopfSpeichern(*z.Kopf, cName, e.Worte, ZielBmp.Width(), ZielBmp.Height());
     }
     if (z.Bmp) BmpSpeichern(ZielBmp, *z.Bmp);
 }

@@ -92,11 +92,12 @@ SpeicherErgebnis Ablehnen(SpeicherGrund grund, const char* text) {
     return e;
 }
 
-SpeicherErgebnis GeschriebenMelden(int byteSumme) {
+SpeicherErgebnis GeschriebenMelden(int byteSumme, int worte) {
     SpeicherErgebnis e;
     e.Grund = SpeicherGrund::Geschrieben;
     e.Geschrieben = true;
     e.ByteSumme = byteSumme;
+    e.Worte = worte;
     e.StatusText = "gesamt: " + std::to_string(byteSumme) + " Bytes";
     return e;
 }
@@ -180,7 +181,8 @@ SpeicherErgebnis CQuellSchreiber::C16BitSpeichern(const std::string& pfad, const
     TextSchreiben("/* Gesamte Laenge: " + std::to_string(ByteSumme + 1) + " Bytes */\r\n");
     PufferLeeren();
     datei.Abschliessen();
-    return GeschriebenMelden(ByteSumme);
+    // The header and pixel words that ByteSumme counts, and the closing 0.
+    return GeschriebenMelden(ByteSumme, ByteSumme / 2 + 1);
 }
 
 void CQuellSchreiber::PixelWorteSchreiben(const Bitmap& ZielBmp) {
@@ -255,11 +257,13 @@ SpeicherErgebnis CQuellSchreiber::CPaletteSpeichern(const std::string& pfad, con
     }
     TextSchreiben("/* Palettenende */\r\n");
     LaeufeKodieren(P, K, runs);
+    // ByteSumme leaves out the last partial byte and the padding byte, which the array holds.
+    const int worte = (ByteSumme + int(BitZahl != 0) + 1) / 2;
     CodesAbschliessen();
     TextSchreiben("/* Gesamte Laenge: " + std::to_string(ByteSumme + 1) + " Bytes */\r\n");
     PufferLeeren();
     datei.Abschliessen();
-    return GeschriebenMelden(ByteSumme);
+    return GeschriebenMelden(ByteSumme, worte);
 }
 
 void CQuellSchreiber::IndizesBestimmen(const Bitmap& ZielBmp, const TColor* T) {

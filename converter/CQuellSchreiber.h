@@ -24,6 +24,7 @@ struct SpeicherErgebnis {
     SpeicherGrund Grund = SpeicherGrund::ZuWenigFarben;
     bool Geschrieben = false;  // Grund is Geschrieben
     int ByteSumme = 0;         // the count shown as "gesamt: N Bytes"
+    int Worte = 0;             // the array's elements, as a compiler counts them
     std::string StatusText;    // text for status panel 1; empty = leave the panel as it is
 };
 

@@ -76,12 +76,11 @@ TColor FarbeAusweichen(TColor farbe, ColorWord wort) {
 HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int count,
                                   std::uint8_t* paletteBuffer, HollowTrennung trennung) {
     HollowErgebnis ergebnis;
-    std::uint8_t palette[768] = {};
-    if (paletteBuffer) std::memset(paletteBuffer, 0, 1024);
-    if (!bitmap || !paletteBuffer || !leer || bitmap->Width() <= 0 || bitmap->Height() <= 0 ||
-        bitmap->BitsPerPixel() <= 8)
+    if (!leer || !ReduktionBeginnen(bitmap, paletteBuffer)) {
+        if (paletteBuffer) std::memset(paletteBuffer, 0, 1024);
         return ergebnis;
-    bitmap->SetPixelFormat(PixelFormat::pf24bit);
+    }
+    std::uint8_t palette[768] = {};
 
     // One entry stays for the transparent pixels.
     const std::uint16_t deckendeFarben = std::uint16_t(std::clamp(int(std::uint16_t(count)), 3, 256) - 1);
@@ -94,14 +93,8 @@ HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int 
         InterleavePalette(planes, palette);
     }
 
-    ReductionJob job{};
-    job.Width = bitmap->Width();
-    job.Height = bitmap->Height();
-    job.ColorCount = deckendeFarben;
-    job.Palette = palette;
-    std::vector<std::uint8_t*> zeilen(std::size_t(job.Height));
-    for (int y = 0; y < job.Height; ++y) zeilen[std::size_t(y)] = bitmap->ScanLine(y);
-    job.SourceRows = job.IndexRows = zeilen.data();
+    std::vector<std::uint8_t*> zeilen;
+    const ReductionJob job = ReduktionsJob(*bitmap, deckendeFarben, palette, zeilen);
     if (n > 0) MapNearest(job, *histogram, n, gewichte);
     const int hollow = n;
     for (int y = 0; y < job.Height; ++y) {
@@ -121,13 +114,8 @@ HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int 
     }
     EintragSetzen(palette, hollow, ColorWordToColor(ergebnis.HollowWort));
 
-    bitmap->IndexZeilenUebernehmen();
-    SetHPAL(palette, *bitmap);
+    ReduktionAbschliessen(*bitmap, palette, paletteBuffer);
     ergebnis.Farben = n + 1;
     ergebnis.HollowEintrag = hollow;
-    for (int i = 0; i < 256; ++i) {
-        std::uint8_t* e = paletteBuffer + 4 * i;
-        e[0] = palette[3 * i + 2], e[1] = palette[3 * i + 1], e[2] = palette[3 * i], e[3] = 0;
-    }
     return ergebnis;
 }

@@ -298,49 +298,63 @@ std::optional<Bitmap::Palette> CreatePalette(std::span<const std::uint8_t> logic
     return farben;
 }
 
+// The 768-byte palette (blue, green, red) as entries of red, green, blue, 0.
+void PaletteEintraege(const std::uint8_t* palette, std::uint8_t* eintraege) {
+    for (int i = 0; i < 256; ++i) {
+        std::uint8_t* e = eintraege + 4 * i;
+        e[0] = palette[3 * i + 2], e[1] = palette[3 * i + 1], e[2] = palette[3 * i], e[3] = 0;
+    }
+}
+
 void SetHPAL(const std::uint8_t* palette, Bitmap& bitmap) {
     std::vector<std::uint8_t> logisch(4 + 4 * 256);
     logisch[0] = 0x00, logisch[1] = 0x03;  // version 0x300
     logisch[2] = 0x00, logisch[3] = 0x01;  // 256 entries
-    for (int i = 0; i < 256; ++i) {
-        std::uint8_t* e = &logisch[4 + 4 * i];
-        e[0] = palette[3 * i + 2], e[1] = palette[3 * i + 1], e[2] = palette[3 * i], e[3] = 0;
-    }
+    PaletteEintraege(palette, &logisch[4]);
     if (const auto handle = CreatePalette(logisch))
         bitmap.SetColors(*handle);
     else
         ShowMessage("SetHPAL:Can not assign hpalette!");
 }
 
-int ReduceBitmap(Bitmap* bitmap, int count, std::uint8_t* paletteBuffer) {
-    int result = -1;
-    std::uint8_t palette[768] = {};
+bool ReduktionBeginnen(Bitmap* bitmap, std::uint8_t* paletteBuffer) {
     // An absent buffer is refused too: there is nowhere to put the palette.
     if (paletteBuffer) std::memset(paletteBuffer, 0, 1024);
     if (!bitmap || !paletteBuffer || bitmap->Width() <= 0 || bitmap->Height() <= 0 ||
         bitmap->BitsPerPixel() <= 8)
-        return result;
+        return false;
     bitmap->SetPixelFormat(PixelFormat::pf24bit);
+    return true;
+}
 
+ReductionJob ReduktionsJob(Bitmap& bitmap, std::uint16_t count, std::uint8_t* palette,
+                           std::vector<std::uint8_t*>& zeilen) {
     ReductionJob job{};
-    job.Width = bitmap->Width();
-    job.Height = bitmap->Height();
-    job.ColorCount = std::uint16_t(count);
+    job.Width = bitmap.Width();
+    job.Height = bitmap.Height();
+    job.ColorCount = count;
     job.Palette = palette;
-    std::vector<std::uint8_t*> sourceRows(std::size_t(job.Height));
-    for (int y = 0; y < job.Height; ++y) sourceRows[y] = bitmap->ScanLine(y);
+    zeilen.resize(std::size_t(job.Height));
+    for (int y = 0; y < job.Height; ++y) zeilen[std::size_t(y)] = bitmap.ScanLine(y);
     // Each pixel's index goes to the start of its own row, where the mapping has read it already; the
     // rows then move together into the 8-bit bitmap, which needs no memory of its own.
-    job.SourceRows = sourceRows.data();
-    job.IndexRows = sourceRows.data();
+    job.SourceRows = zeilen.data();
+    job.IndexRows = zeilen.data();
+    return job;
+}
 
+void ReduktionAbschliessen(Bitmap& bitmap, const std::uint8_t* palette, std::uint8_t* paletteBuffer) {
+    bitmap.IndexZeilenUebernehmen();
+    SetHPAL(palette, bitmap);
+    PaletteEintraege(palette, paletteBuffer);
+}
+
+int ReduceBitmap(Bitmap* bitmap, int count, std::uint8_t* paletteBuffer) {
+    if (!ReduktionBeginnen(bitmap, paletteBuffer)) return -1;
+    std::uint8_t palette[768] = {};
+    std::vector<std::uint8_t*> zeilen;
+    ReductionJob job = ReduktionsJob(*bitmap, std::uint16_t(count), palette, zeilen);
     QuantizeJob(job);
-    bitmap->IndexZeilenUebernehmen();
-    SetHPAL(palette, *bitmap);
-    result = job.UsedColors;
-    for (int i = 0; i < 256; ++i) {
-        std::uint8_t* e = paletteBuffer + 4 * i;
-        e[0] = palette[3 * i + 2], e[1] = palette[3 * i + 1], e[2] = palette[3 * i], e[3] = 0;
-    }
-    return result;
+    ReduktionAbschliessen(*bitmap, palette, paletteBuffer);
+    return job.UsedColors;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "Bitmap.h"
 
@@ -86,6 +87,17 @@ void FillCacheBlock(ColorHistogram& cache, int cb, int cg, int cr, const std::ui
 std::optional<Bitmap::Palette> CreatePalette(std::span<const std::uint8_t> logicalPalette);
 // Gives the bitmap the 768-byte palette (blue, green, red per entry).
 void SetHPAL(const std::uint8_t* palette, Bitmap& bitmap);
+
+// The steps of ReduceBitmap that the reduction of the opaque pixels alone (HollowReduktion) shares.
+// Zeroes the palette buffer when there is one; false for what ReduceBitmap refuses, otherwise the
+// bitmap is made 24-bit.
+bool ReduktionBeginnen(Bitmap* bitmap, std::uint8_t* paletteBuffer);
+// A job over the bitmap's rows, kept in `zeilen`: each pixel's index goes to the start of its own row.
+ReductionJob ReduktionsJob(Bitmap& bitmap, std::uint16_t count, std::uint8_t* palette,
+                           std::vector<std::uint8_t*>& zeilen);
+// The index rows become the 8-bit bitmap with the 768-byte palette, which also fills the palette
+// buffer (red, green, blue, 0 per entry).
+void ReduktionAbschliessen(Bitmap& bitmap, const std::uint8_t* palette, std::uint8_t* paletteBuffer);
 
 // Reduces a 24- or 32-bit bitmap to an 8-bit one of at most `count` colours (low 16 bits, clamped to
 // 2..256) and fills the 1024-byte palette buffer (red, green, blue, 0 per entry; zero from the used

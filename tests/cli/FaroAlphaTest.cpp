@@ -38,13 +38,6 @@ std::map<std::pair<int, int>, std::string> PixelListe(const std::string& quelle)
     return liste;
 }
 
-// The value after "name: " in faro info's output.
-std::string InfoWert(const std::string& info, const std::string& name) {
-    for (const auto& z : ZeilenVon(info))
-        if (z.rfind(name + ": ", 0) == 0) return z.substr(name.size() + 2);
-    return "";
-}
-
 TEST_F(FaroTest, HollowAlphaMarksExactlyTheTransparentPixels) {
     const auto rot = [](int, int) { return 0xE02010u; };
     const struct {

@@ -29,9 +29,7 @@ Bitmap Foto(int w, int h) {
 }
 
 std::string Info(const std::string& quelle, const std::string& name) {
-    for (const auto& z : ZeilenVon(FaroLaufen({"info", quelle}).Aus))
-        if (z.rfind(name + ": ", 0) == 0) return z.substr(name.size() + 2);
-    return "";
+    return InfoWert(FaroLaufen({"info", quelle}).Aus, name);
 }
 
 TEST_F(FaroTest, SizeFitsKeepsAspectAndAppliesBeforeThePick) {

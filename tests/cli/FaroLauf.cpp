@@ -63,6 +63,12 @@ Zeilen ZeilenVon(const std::string& text) {
     return z;
 }
 
+std::string InfoWert(const std::string& info, const std::string& name) {
+    for (const auto& z : ZeilenVon(info))
+        if (z.rfind(name + ": ", 0) == 0) return z.substr(name.size() + 2);
+    return "";
+}
+
 Bitmap BildLesenQt(const std::string& pfad) {
     const QImage bild(QString::fromStdString(pfad));
     EXPECT_FALSE(bild.isNull()) << pfad;

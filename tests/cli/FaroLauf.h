@@ -25,6 +25,8 @@ using Zeilen = std::vector<std::string>;
 
 // Lines without CR LF or LF.
 Zeilen ZeilenVon(const std::string& text);
+// The value after "name: " in faro info's output; empty when no line starts so.
+std::string InfoWert(const std::string& info, const std::string& name);
 Bitmap BildLesenQt(const std::string& pfad);
 // Two colours, left half red, right half blue, with a green pixel at (1, 1).
 Bitmap ZweiFarben();

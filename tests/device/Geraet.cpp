@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "CQuellSchreiber.h"
 #include "ReduceTile.h"
 #include "TempOrdner.h"
+#include "Testdateien.h"
 
 Bitmap GeraeteBild(int breite, int hoehe, unsigned seed) {
     Bitmap b(breite, hoehe, PixelFormat::pf24bit);
@@ -38,7 +37,5 @@ std::vector<unsigned short> ArrayVon(const Bitmap& bild, int k, Variante v, unsi
         schreiber.C16BitSpeichern(pfad, reduziert, hollow, "bild");
     else
         schreiber.CPaletteSpeichern(pfad, reduziert, palette, k, v == Variante::Compressed, hollow, "bild");
-    std::ostringstream text;
-    text << std::ifstream(pfad, std::ios::binary).rdbuf();
-    return QuellWorte(text.str());
+    return QuellWorte(DateiLesen(pfad));
 }

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "Convert.h"
@@ -30,12 +29,6 @@ int Ausfuehren(const std::string& befehl, std::string& ausgabe) {
     for (std::size_t n; (n = std::fread(puffer, 1, sizeof puffer, f)) > 0;) ausgabe.append(puffer, n);
     const int status = pclose(f);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Lesen(const std::string& pfad) {
-    std::ostringstream t;
-    t << std::ifstream(pfad, std::ios::binary).rdbuf();
-    return t.str();
 }
 
 std::string Bibliothek() {
@@ -106,7 +99,7 @@ TEST_F(Programm, RowsOfTheCompiledPictureAreWhatFaroDecodeDraws) {
         // The header's macros are the picture's; WORDS counts every element of the array.
         EXPECT_EQ(breite, unsigned(f.breite));
         EXPECT_EQ(hoehe, unsigned(f.hoehe));
-        EXPECT_EQ(worte, QuellWorte(Lesen(Pfad("bild.c"))).size());
+        EXPECT_EQ(worte, QuellWorte(DateiLesen(Pfad("bild.c"))).size());
         EXPECT_EQ(faroBreite, breite);
         EXPECT_EQ(faroHoehe, hoehe);
         EXPECT_EQ(palette, std::string(f.format) == "plain16" ? 0u : 1u);
@@ -185,7 +178,7 @@ TEST_F(Programm, CppUsesTheGeneratedSourceAsCOrWithTheHeaderForcedIn) {
 
 // The code block of the format description that defines draw_logo.
 std::string Zeichenbeispiel() {
-    const std::string text = Lesen(FARO_FORMAT_MD);
+    const std::string text = DateiLesen(FARO_FORMAT_MD);
     for (std::size_t a = text.find("```c\n"); a != std::string::npos; a = text.find("```c\n", a + 1)) {
         const std::size_t e = text.find("```", a + 5);
         const std::string block = text.substr(a + 5, e - a - 5);
@@ -275,8 +268,8 @@ TEST_F(Programm, HeaderNeedsACIdentifierAndDeclaresTheArray) {
     const FaroErgebnis e = FaroLaufen(
         {"convert", bild, "--colors", "5", "--name", "Logo_9", "-o", Pfad("a.c"), "--header", Pfad("a.h")});
     ASSERT_EQ(e.Status, 0) << e.Fehler;
-    const std::string n = std::to_string(QuellWorte(Lesen(Pfad("a.c"))).size());
-    EXPECT_EQ(Lesen(Pfad("a.h")),
+    const std::string n = std::to_string(QuellWorte(DateiLesen(Pfad("a.c"))).size());
+    EXPECT_EQ(DateiLesen(Pfad("a.h")),
               "/* The C image source array Logo_9: faro_open(&img, Logo_9, LOGO_9_WORDS) */\r\n"
               "#ifndef LOGO_9_FARO_H\r\n#define LOGO_9_FARO_H\r\n\r\n"
               "#ifdef __cplusplus\r\nextern \"C\" {\r\n#endif\r\n\r\n"
@@ -287,7 +280,7 @@ TEST_F(Programm, HeaderNeedsACIdentifierAndDeclaresTheArray) {
     // The C source is the one faro writes without --header.
     ASSERT_EQ(FaroLaufen({"convert", bild, "--colors", "5", "--name", "Logo_9", "-o", Pfad("b.c")}).Status,
               0);
-    EXPECT_EQ(Lesen(Pfad("a.c")), Lesen(Pfad("b.c")));
+    EXPECT_EQ(DateiLesen(Pfad("a.c")), DateiLesen(Pfad("b.c")));
 
     // Several pictures: --header names a folder, and each header is named like its C source.
     fs::create_directories(Pfad("aus"));
@@ -300,8 +293,9 @@ TEST_F(Programm, HeaderNeedsACIdentifierAndDeclaresTheArray) {
     const FaroErgebnis m = FaroLaufen(
         {"convert", Pfad("eins.png"), Pfad("zwei.png"), "-o", Pfad("aus"), "--header", Pfad("aus")});
     ASSERT_EQ(m.Status, 0) << m.Fehler;
-    EXPECT_NE(Lesen(Pfad("aus/zwei.h")).find("extern const unsigned short int zwei[];"), std::string::npos);
-    EXPECT_NE(Lesen(Pfad("aus/eins.h")).find("#define EINS_WIDTH 5u"), std::string::npos);
+    EXPECT_NE(DateiLesen(Pfad("aus/zwei.h")).find("extern const unsigned short int zwei[];"),
+              std::string::npos);
+    EXPECT_NE(DateiLesen(Pfad("aus/eins.h")).find("#define EINS_WIDTH 5u"), std::string::npos);
     // An output that cannot be saved fails like any other and leaves no temporary file.
     const FaroErgebnis f =
         FaroLaufen({"convert", Pfad("eins.png"), "-o", Pfad("e.c"), "--header", Pfad("fehlt/e.h")});
