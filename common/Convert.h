@@ -7,6 +7,10 @@
 using TColor = std::uint32_t;     // red bits 0-7, green 8-15, blue 16-23; top byte non-zero = special value
 using ColorWord = std::uint16_t;  // blue bits 15-11, green 10-5, red 4-0
 
+// The hollow colour word before any pick (Farolin's IDHollow at start, faro's default and
+// --hollow alpha): the colour word of magenta.
+constexpr ColorWord kStartHollow = 0xF81F;
+
 constexpr TColor clBtnFace = 0xFF00000F;
 constexpr TColor clInvalid = 0xFFFFFFFF;  // what a pixel read outside a picture gives
 

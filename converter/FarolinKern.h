@@ -11,9 +11,6 @@
 #include "CQuellSchreiber.h"
 #include "Convert.h"
 
-// IDHollow before the first pick: the colour word of magenta.
-constexpr std::uint16_t kStartHollow = 0xF81F;
-
 // The C name of a picture file (UTF-8 in and out): the file name after the last
 // "/", cut before its first "." unless that dot is the first character, with
 // the German umlauts and "ß" spelt out (Ä -> Ae, ß -> ss, ...).

@@ -54,8 +54,8 @@ void EintragSetzen(std::uint8_t* palette, int i, TColor c) {
 ColorWord HollowWortWaehlen(const ColorWord* worte, int anzahl) {
     std::vector<bool> belegt(65536, false);
     for (int i = 0; i < anzahl; ++i) belegt[worte[i]] = true;
-    if (!belegt[kHollowVorgabe]) return kHollowVorgabe;
-    const TColor ziel = ColorWordToColor(kHollowVorgabe);
+    if (!belegt[kStartHollow]) return kStartHollow;
+    const TColor ziel = ColorWordToColor(kStartHollow);
     ColorWord bestes = 0;
     int besterAbstand = 1 << 30;
     for (int w = 1; w < 65536; ++w) {
@@ -110,7 +110,7 @@ HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int 
         ergebnis.HollowWort = HollowWortWaehlen(worte, n);
     } else {
         for (int i = 0; i < n; ++i)
-            EintragSetzen(palette, i, FarbeAusweichen(EintragsFarbe(palette, i), kHollowVorgabe));
+            EintragSetzen(palette, i, FarbeAusweichen(EintragsFarbe(palette, i), kStartHollow));
     }
     EintragSetzen(palette, hollow, ColorWordToColor(ergebnis.HollowWort));
 

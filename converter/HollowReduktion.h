@@ -8,8 +8,6 @@
 #include "Bitmap.h"
 #include "Convert.h"
 
-constexpr ColorWord kHollowVorgabe = 0xF81F;
-
 // The hollow word for palette entries with the given colour words: 0xF81F, or when an entry
 // has it, the colour word nearest to it (squared distance of the expanded colours, the lower
 // word on ties) that no entry has and that is not 0 (0 means "no hollow colour").
@@ -22,7 +20,7 @@ TColor FarbeAusweichen(TColor farbe, ColorWord wort);
 struct HollowErgebnis {
     int Farben = -1;         // palette entries used, the hollow entry included; -1 refused
     int HollowEintrag = -1;  // its index: the last used entry
-    ColorWord HollowWort = kHollowVorgabe;
+    ColorWord HollowWort = kStartHollow;
 };
 
 // How the hollow word is kept apart from the opaque colours.
