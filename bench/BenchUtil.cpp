@@ -5,18 +5,26 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
+
+double Sekunden(const std::function<void()>& fn) {
+    const auto a = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+double Median(std::vector<double> zeiten) {
+    if (zeiten.empty() || *std::min_element(zeiten.begin(), zeiten.end()) < 0) return -1.0;
+    std::sort(zeiten.begin(), zeiten.end());
+    return zeiten[zeiten.size() / 2];
+}
 
 double MedianSekunden(const std::function<void()>& fn, int runs) {
     fn();
     std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        fn();
-        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    for (int i = 0; i < runs; ++i) t.push_back(Sekunden(fn));
+    return Median(std::move(t));
 }
 
 double KommandoSekunden(const std::string& command, int runs) {

@@ -3,7 +3,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+// Wall time in seconds of one call of fn.
+double Sekunden(const std::function<void()>& fn);
+// The median of measured times; -1 when there are none or one is negative (a command that failed).
+double Median(std::vector<double> zeiten);
 // Median wall time in seconds of `runs` calls of fn (after one warm-up call).
 double MedianSekunden(const std::function<void()>& fn, int runs = 5);
 // Median wall time in seconds of a shell command (output discarded); negative when it fails.

@@ -77,18 +77,6 @@ Bild Schreiben(const std::string& name, const std::string& pfad, const Bitmap& f
     return {name, QuellWorte(text.str())};
 }
 
-template <class F>
-double Sekunden(F f) {
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-}
-
-double Median(std::vector<double> t) {
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 void Dekodieren(const Bild& b, unsigned short* ziel) {
     faro_image img;
     faro_open(&img, b.worte.data(), b.worte.size());

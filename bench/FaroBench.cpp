@@ -26,12 +26,7 @@ int main() {
             djpegZeiten.push_back(
                 KommandoSekunden("djpeg -colors 48 -dither none -bmp -outfile /dev/null " + foto, 1));
     }
-    const auto median = [](std::vector<double> t) {
-        if (t.empty() || *std::min_element(t.begin(), t.end()) < 0) return -1.0;
-        std::sort(t.begin(), t.end());
-        return t[t.size() / 2];
-    };
-    const double bmp = median(bmpZeiten), c = median(cZeiten), djpeg = mitDjpeg ? median(djpegZeiten) : -1;
+    const double bmp = Median(bmpZeiten), c = Median(cZeiten), djpeg = mitDjpeg ? Median(djpegZeiten) : -1;
     if (bmp < 0 || c < 0) {
         std::printf("faro convert failed\n");
         return 1;

@@ -27,17 +27,6 @@ constexpr int kBreite = 1632, kHoehe = 1232;  // 2.0 megapixels
 TMainForm* gForm = nullptr;
 const Bitmap* gBild = nullptr;
 
-double Sekunden(const std::function<void()>& fn) {
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
 void BM_ReduceBitmap(benchmark::State& state) {
     std::array<std::uint8_t, 1024> palette{};
     for (auto _ : state) {

@@ -42,12 +42,6 @@ double Psnr(const Bitmap& a, const Bitmap& b) {
     return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-double Median(std::vector<double> t) {
-    if (t.empty() || *std::min_element(t.begin(), t.end()) < 0) return -1.0;
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 }  // namespace
 
 int main() {
