@@ -174,12 +174,12 @@ void IkonenKopfPruefen(const std::uint8_t* daten, std::size_t groesse, const std
         if (versatz >= groesse || groesse - versatz < 24) continue;  // Qt reports it
         const std::uint8_t* bild = daten + versatz;
         if (std::memcmp(bild, kPngZeichen, 8) == 0)
-            GroessePruefen(pfad, GrossEndianLesen32(bild + 16), GrossEndianLesen32(bild + 20));
+            PixelGrenzePruefen(pfad, GrossEndianLesen32(bild + 16), GrossEndianLesen32(bild + 20));
         else if (const auto kopf = KleinEndianLesen(bild, 4);
                  (kopf == 40 || kopf == 108 || kopf == 124) && KleinEndianLesen(bild + 12, 2) == 1)
             // a device-independent bitmap whose height counts its mask too
-            GroessePruefen(pfad, std::abs(KleinEndianLesen(bild + 4, 4)),
-                           std::abs(KleinEndianLesen(bild + 8, 4)) / 2);
+            PixelGrenzePruefen(pfad, std::abs(KleinEndianLesen(bild + 4, 4)),
+                               std::abs(KleinEndianLesen(bild + 8, 4)) / 2);
     }
 }
 
@@ -278,11 +278,11 @@ Bild QtLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& 
     }
 
     const QSize kopfGroesse = leser.size();
-    if (kopfGroesse.isValid()) GroessePruefen(pfad, kopfGroesse.width(), kopfGroesse.height());
+    if (kopfGroesse.isValid()) PixelGrenzePruefen(pfad, kopfGroesse.width(), kopfGroesse.height());
     QImage bild;
     if (!leser.read(&bild)) QtFehler(pfad, art, leser, false);
     if (gelesen) gelesen(groesse);  // before the picture is copied out of Qt's
-    GroessePruefen(pfad, bild.width(), bild.height());
+    PixelGrenzePruefen(pfad, bild.width(), bild.height());
     return AusQImage(bild);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "BildDateiFehler.h"
+#include "PixelGrenze.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ std::optional<Bildteile> BmpLesen(const std::uint8_t* daten, std::size_t groesse
     k.hoehe = std::abs(hoehe), k.vonOben = hoehe < 0;
     k.bits = alt ? KleinEndianLesen(d + 24, 2) : KleinEndianLesen(d + 28, 2);
     if (k.breite < 0) throw BildFehler(BildFehlerText(pfad, "der Kopf der Datei ist falsch"));
-    GroessePruefen(pfad, k.breite, k.hoehe);
+    PixelGrenzePruefen(pfad, k.breite, k.hoehe);
     if (!alt && groesse < kDatenKopf + 40) Abgeschnitten(pfad);  // the fields up to the palette's length
     k.kompression = alt ? kOhne : KleinEndianLesen(d + 30, 4);
     const std::int64_t zeile = (k.breite * k.bits + 31) / 32 * 4;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "BildDateiFehler.h"
+#include "PixelGrenze.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ Bildteile PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::st
 
     if (!KopfLesen(l.png, l.info, &z)) throw fehlschlag();
     const png_uint_32 w = png_get_image_width(l.png, l.info), h = png_get_image_height(l.png, l.info);
-    GroessePruefen(pfad, w, h);
+    PixelGrenzePruefen(pfad, w, h);
     bool mitAlpha = false;
     if (!Einrichten(l.png, l.info, &z, &mitAlpha)) throw fehlschlag();
 
