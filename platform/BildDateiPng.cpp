@@ -85,8 +85,8 @@ void Trennen(const std::uint8_t* s, std::uint8_t* farben, std::uint8_t* alpha, i
 
 }  // namespace
 
-Bildteile PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                   const GelesenBis& gelesen) {
+Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+              const GelesenBis& gelesen) {
     PngZustand z{daten, groesse, 0, {}, {}};
     PngLeser l;
     l.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &z, Fehler, Warnung);
@@ -103,9 +103,9 @@ Bildteile PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::st
     bool mitAlpha = false;
     if (!Einrichten(l.png, l.info, &z, &mitAlpha)) throw fehlschlag();
 
-    Bildteile bild{Bitmap(int(w), int(h), PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert), {}};
-    if (mitAlpha) bild.alpha.resize(std::size_t(w) * h);
-    std::uint8_t* alpha = bild.alpha.data();
+    Bitmap bild(int(w), int(h), PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert);
+    std::vector<std::uint8_t> alphaEbene(mitAlpha ? std::size_t(w) * h : 0);
+    std::uint8_t* alpha = alphaEbene.data();
     std::size_t freigegeben = 0;
     const auto zurueckgeben = [&] {
         // the file's bytes go back as they are done
@@ -115,7 +115,7 @@ Bildteile PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::st
         // Row by row, through one row of four samples where there is alpha.
         std::vector<std::uint8_t> zeile(mitAlpha ? std::size_t(w) * 4 : 0);
         for (png_uint_32 y = 0; y < h; ++y) {
-            std::uint8_t* farben = bild.farben.ScanLine(int(y));
+            std::uint8_t* farben = bild.ScanLine(int(y));
             if (!ZeileLesen(l.png, &z, mitAlpha ? zeile.data() : farben)) throw fehlschlag();
             if (mitAlpha) Trennen(zeile.data(), farben, alpha + std::size_t(y) * w, int(w));
             zurueckgeben();
@@ -131,7 +131,7 @@ Bildteile PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::st
             const std::size_t x0 = PNG_PASS_START_COL(d), dx = std::size_t(1) << PNG_PASS_COL_SHIFT(d);
             for (png_uint_32 r = 0; r < reihen; ++r) {
                 const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(r, d);
-                std::uint8_t* farben = bild.farben.ScanLine(int(y));
+                std::uint8_t* farben = bild.ScanLine(int(y));
                 // The last pass holds whole rows.
                 const bool ganz = dx == 1 && !mitAlpha;
                 if (!ZeileLesen(l.png, &z, ganz ? farben : zeile.data())) throw fehlschlag();
@@ -150,6 +150,5 @@ Bildteile PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::st
         }
     }
     if (!Beenden(l.png, &z)) throw fehlschlag();
-    AlphaOhneWirkungWeg(bild);
-    return bild;
+    return Bild(std::move(bild), std::move(alphaEbene));
 }
