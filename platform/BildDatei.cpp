@@ -128,7 +128,7 @@ void DateiEinlesen(const std::string& pfad, Dateipuffer& puffer) {
     const Dateikennung datei(fd);
     struct stat st {};
     if (fstat(fd, &st) != 0) throw BildFehler(BildFehlerText(pfad, SystemfehlerText(errno)));
-    if (S_ISDIR(st.st_mode)) throw BildFehler(BildFehlerText(pfad, "das ist ein Ordner"));
+    if (S_ISDIR(st.st_mode)) throw BildFehler(BildFehlerText(pfad, SystemfehlerText(EISDIR)));
 
     // A regular file is read into room of its size; for a pipe the room grows as it fills.
     std::size_t platz = S_ISREG(st.st_mode) ? std::size_t(st.st_size) + 1 : std::size_t(1) << 16;
