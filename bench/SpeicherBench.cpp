@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -26,6 +27,26 @@ extern char** environ;
 namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
+
+// The low `bytes` bytes of v at `at`, least significant first, as BMP and icon headers hold them.
+void KleinEndianSetzen(std::string& s, std::size_t at, std::uint32_t v, int bytes = 4) {
+    for (int i = 0; i < bytes; ++i) s[at + std::size_t(i)] = char(v >> (8 * i));
+}
+
+// The file header and the first fields of an info header of `infoKopf` bytes, with the pixels right behind
+// it.
+void BmpKopfSetzen(std::string& datei, int w, int h, int bits, std::uint32_t infoKopf,
+                   std::uint32_t kompression) {
+    datei[0] = 'B', datei[1] = 'M';
+    KleinEndianSetzen(datei, 2, std::uint32_t(datei.size()));
+    KleinEndianSetzen(datei, 10, 14 + infoKopf);
+    KleinEndianSetzen(datei, 14, infoKopf);
+    KleinEndianSetzen(datei, 18, std::uint32_t(w));
+    KleinEndianSetzen(datei, 22, std::uint32_t(h));
+    KleinEndianSetzen(datei, 26, 1, 2);  // one plane
+    KleinEndianSetzen(datei, 28, std::uint32_t(bits), 2);
+    KleinEndianSetzen(datei, 30, kompression);
+}
 
 // Peak resident memory in bytes of one run of the program; -1 when it fails.
 double SpitzeVon(const std::vector<std::string>& args) {
@@ -77,12 +98,9 @@ void Rle8Speichern(const Bitmap& bild8, const std::string& pfad) {
     if (!ein || std::fread(kopf.data(), 1, kopf.size(), ein) != kopf.size()) return;
     std::fclose(ein);
     std::remove((pfad + ".tmp.bmp").c_str());
-    const auto setzen = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) kopf[at + std::size_t(i)] = char(v >> (8 * i));
-    };
-    setzen(2, std::uint32_t(kopf.size() + laeufe.size()));
-    setzen(30, 1);
-    setzen(34, std::uint32_t(laeufe.size()));
+    KleinEndianSetzen(kopf, 2, std::uint32_t(kopf.size() + laeufe.size()));
+    KleinEndianSetzen(kopf, 30, 1);
+    KleinEndianSetzen(kopf, 34, std::uint32_t(laeufe.size()));
     std::FILE* aus = std::fopen(pfad.c_str(), "wb");
     std::fwrite(kopf.data(), 1, kopf.size(), aus);
     std::fwrite(laeufe.data(), 1, laeufe.size(), aus);
@@ -94,18 +112,13 @@ void Bmp16Speichern(const Bitmap& bild, const std::string& pfad) {
     const int w = bild.Width(), h = bild.Height();
     const std::size_t zeile = (std::size_t(w) * 2 + 3) / 4 * 4;
     std::string datei(54 + zeile * std::size_t(h), '\0');
-    const auto setzen = [&](std::size_t at, std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) datei[at + std::size_t(i)] = char(v >> (8 * i));
-    };
-    datei[0] = 'B', datei[1] = 'M';
-    setzen(2, std::uint32_t(datei.size()), 4), setzen(10, 54, 4), setzen(14, 40, 4);
-    setzen(18, std::uint32_t(w), 4), setzen(22, std::uint32_t(h), 4), setzen(26, 1, 2), setzen(28, 16, 2);
+    BmpKopfSetzen(datei, w, h, 16, 40, 0);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* s = bild.ScanLine(h - 1 - y);
         for (int x = 0; x < w; ++x, s += 3)
-            setzen(54 + std::size_t(y) * zeile + 2 * std::size_t(x),
-                   std::uint32_t(s[2] >> 3) << 10 | std::uint32_t(s[1] >> 3) << 5 | std::uint32_t(s[0] >> 3),
-                   2);
+            KleinEndianSetzen(
+                datei, 54 + std::size_t(y) * zeile + 2 * std::size_t(x),
+                std::uint32_t(s[2] >> 3) << 10 | std::uint32_t(s[1] >> 3) << 5 | std::uint32_t(s[0] >> 3), 2);
     }
     std::FILE* aus = std::fopen(pfad.c_str(), "wb");
     std::fwrite(datei.data(), 1, datei.size(), aus);
@@ -140,18 +153,12 @@ void BmpFelderSpeichern(const QImage& argb, const std::string& pfad, bool zehnBi
     const int w = argb.width(), h = argb.height();
     const std::size_t anfang = 14 + 108;
     std::string datei(anfang + 4 * std::size_t(w) * std::size_t(h), '\0');
-    const auto setzen = [&](std::size_t at, std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) datei[at + std::size_t(i)] = char(v >> (8 * i));
-    };
-    datei[0] = 'B', datei[1] = 'M';
-    setzen(2, std::uint32_t(datei.size()), 4), setzen(10, anfang, 4), setzen(14, 108, 4);
-    setzen(18, std::uint32_t(w), 4), setzen(22, std::uint32_t(h), 4), setzen(26, 1, 2), setzen(28, 32, 2);
-    setzen(30, 3, 4);
-    if (zehnBit)
-        setzen(54, 0x3FF00000, 4), setzen(58, 0x000FFC00, 4), setzen(62, 0x000003FF, 4);
-    else
-        setzen(54, 0x00FF0000, 4), setzen(58, 0x0000FF00, 4), setzen(62, 0x000000FF, 4),
-            setzen(66, 0xFF000000, 4);
+    BmpKopfSetzen(datei, w, h, 32, 108, 3);
+    // the masks of red, green, blue and alpha
+    const std::array<std::uint32_t, 4> masken =
+        zehnBit ? std::array<std::uint32_t, 4>{0x3FF00000, 0x000FFC00, 0x000003FF, 0}
+                : std::array<std::uint32_t, 4>{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    for (std::size_t i = 0; i < 4; ++i) KleinEndianSetzen(datei, 54 + 4 * i, masken[i]);
     for (int y = 0; y < h; ++y) {
         const auto* s = reinterpret_cast<const QRgb*>(argb.constScanLine(h - 1 - y));
         for (int x = 0; x < w; ++x) {
@@ -159,7 +166,7 @@ void BmpFelderSpeichern(const QImage& argb, const std::string& pfad, bool zehnBi
             const std::uint32_t v = zehnBit ? std::uint32_t(qRed(c)) << 22 | std::uint32_t(qGreen(c)) << 12 |
                                                   std::uint32_t(qBlue(c)) << 2 | std::uint32_t(x & 3)
                                             : std::uint32_t(c);
-            setzen(anfang + 4 * (std::size_t(y) * std::size_t(w) + std::size_t(x)), v, 4);
+            KleinEndianSetzen(datei, anfang + 4 * (std::size_t(y) * std::size_t(w) + std::size_t(x)), v, 4);
         }
     }
     std::FILE* aus = std::fopen(pfad.c_str(), "wb");
@@ -177,12 +184,9 @@ void IkoneMitPngSpeichern(const std::string& png, const std::string& pfad) {
     for (std::size_t n; (n = std::fread(puffer, 1, sizeof puffer, ein)) > 0;) daten.append(puffer, n);
     std::fclose(ein);
     std::string kopf(6 + 16, '\0');
-    const auto setzen = [&](std::size_t at, std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) kopf[at + std::size_t(i)] = char(v >> (8 * i));
-    };
-    setzen(2, 1, 2), setzen(4, 1, 2);     // an icon of one image
-    setzen(10, 1, 2), setzen(12, 32, 2);  // 1 plane, 32 bits
-    setzen(14, std::uint32_t(daten.size()), 4), setzen(18, 22, 4);
+    KleinEndianSetzen(kopf, 2, 1, 2), KleinEndianSetzen(kopf, 4, 1, 2);     // an icon of one image
+    KleinEndianSetzen(kopf, 10, 1, 2), KleinEndianSetzen(kopf, 12, 32, 2);  // 1 plane, 32 bits
+    KleinEndianSetzen(kopf, 14, std::uint32_t(daten.size())), KleinEndianSetzen(kopf, 18, 22);
     std::FILE* aus = std::fopen(pfad.c_str(), "wb");
     std::fwrite(kopf.data(), 1, kopf.size(), aus);
     std::fwrite(daten.data(), 1, daten.size(), aus);

@@ -130,7 +130,7 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
         const auto [zb, zh] = EinpassGroesse(ursprung.first, ursprung.second, a.Groesse->Breite,
                                              a.Groesse->Hoehe, a.Groesse->Genau);
         const int qb = g.Farben.Width(), qh = g.Farben.Height();
-        if (!InPixelGrenze(zb, zh)) throw BildZuGross(PixelGrenzeText(pfad, zb, zh));
+        PixelGrenzePruefen(pfad, zb, zh);
         if (zb != qb || zh != qh) {
             g.Farben = FlaecheSkalieren(g.Farben, zb, zh, ursprung.first, ursprung.second);
             if (!alpha.empty()) alpha = FlaecheSkalieren(alpha, qb, qh, zb, zh);

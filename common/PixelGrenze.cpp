@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "Bitmap.h"  // BildZuGross
+
 namespace {
 std::atomic<std::int64_t> grenze{kStandardPixelGrenze};
 }
@@ -24,4 +26,8 @@ bool InPixelGrenze(std::int64_t breite, std::int64_t hoehe) {
 std::string PixelGrenzeText(const std::string& pfad, std::int64_t breite, std::int64_t hoehe) {
     return "Bild \"" + pfad + "\" ist zu groß: " + std::to_string(breite) + " x " + std::to_string(hoehe) +
            " Pixel, erlaubt sind höchstens " + std::to_string(PixelGrenze()) + " Pixel";
+}
+
+void PixelGrenzePruefen(const std::string& pfad, std::int64_t breite, std::int64_t hoehe) {
+    if (!InPixelGrenze(breite, hoehe)) throw BildZuGross(PixelGrenzeText(pfad, breite, hoehe));
 }

@@ -18,3 +18,7 @@ bool InPixelGrenze(std::int64_t breite, std::int64_t hoehe);
 
 // "Bild \"pfad\" ist zu groß: B x H Pixel, erlaubt sind höchstens N Pixel"
 std::string PixelGrenzeText(const std::string& pfad, std::int64_t breite, std::int64_t hoehe);
+
+// Refuses breite x hoehe beyond the limit with BildZuGross carrying PixelGrenzeText; called
+// from a header, before the pixels are allocated.
+void PixelGrenzePruefen(const std::string& pfad, std::int64_t breite, std::int64_t hoehe);

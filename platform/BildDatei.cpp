@@ -128,7 +128,7 @@ void DateiEinlesen(const std::string& pfad, Dateipuffer& puffer) {
     const Dateikennung datei(fd);
     struct stat st {};
     if (fstat(fd, &st) != 0) throw BildFehler(BildFehlerText(pfad, SystemfehlerText(errno)));
-    if (S_ISDIR(st.st_mode)) throw BildFehler(BildFehlerText(pfad, "das ist ein Ordner"));
+    if (S_ISDIR(st.st_mode)) throw BildFehler(BildFehlerText(pfad, SystemfehlerText(EISDIR)));
 
     // A regular file is read into room of its size; for a pipe the room grows as it fills.
     std::size_t platz = S_ISREG(st.st_mode) ? std::size_t(st.st_size) + 1 : std::size_t(1) << 16;
@@ -174,12 +174,12 @@ void IkonenKopfPruefen(const std::uint8_t* daten, std::size_t groesse, const std
         if (versatz >= groesse || groesse - versatz < 24) continue;  // Qt reports it
         const std::uint8_t* bild = daten + versatz;
         if (std::memcmp(bild, kPngZeichen, 8) == 0)
-            GroessePruefen(pfad, GrossEndianLesen32(bild + 16), GrossEndianLesen32(bild + 20));
+            PixelGrenzePruefen(pfad, GrossEndianLesen32(bild + 16), GrossEndianLesen32(bild + 20));
         else if (const auto kopf = KleinEndianLesen(bild, 4);
                  (kopf == 40 || kopf == 108 || kopf == 124) && KleinEndianLesen(bild + 12, 2) == 1)
             // a device-independent bitmap whose height counts its mask too
-            GroessePruefen(pfad, std::abs(KleinEndianLesen(bild + 4, 4)),
-                           std::abs(KleinEndianLesen(bild + 8, 4)) / 2);
+            PixelGrenzePruefen(pfad, std::abs(KleinEndianLesen(bild + 4, 4)),
+                               std::abs(KleinEndianLesen(bild + 8, 4)) / 2);
     }
 }
 
@@ -209,9 +209,8 @@ Bild AusQImage(const QImage& bild) {
     if (!bild.hasAlphaChannel()) return Bild(QImageAlsBitmap(bild));
     const QImage argb = bild.convertToFormat(QImage::Format_ARGB32);
     const int w = argb.width(), h = argb.height();
-    Bitmap farben(w, h, PixelFormat::pf24bit);
+    Bitmap farben(w, h, PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert);
     std::vector<std::uint8_t> alpha(std::size_t(w) * std::size_t(h));
-    bool deckend = true;
     for (int y = 0; y < h; ++y) {
         const QRgb* s = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         std::uint8_t* d = farben.ScanLine(y);
@@ -221,10 +220,8 @@ Bild AusQImage(const QImage& bild) {
             d[1] = std::uint8_t(qGreen(s[x]));
             d[2] = std::uint8_t(qRed(s[x]));
             a[x] = std::uint8_t(qAlpha(s[x]));
-            deckend = deckend && a[x] == 255;
         }
     }
-    if (deckend) alpha.clear();
     return Bild(std::move(farben), std::move(alpha));
 }
 
@@ -270,19 +267,18 @@ Bild QtLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& 
         // standard error itself.
         if (const auto png = IkonenPng(daten, groesse, beste)) {
             const std::size_t versatz = std::size_t(png->first - daten);
-            Bildteile p = PngLesen(png->first, png->second, pfad, [&](std::size_t bis) {
+            return PngLesen(png->first, png->second, pfad, [&](std::size_t bis) {
                 if (gelesen) gelesen(versatz + bis);
             });
-            return Bild(std::move(p.farben), std::move(p.alpha));
         }
     }
 
     const QSize kopfGroesse = leser.size();
-    if (kopfGroesse.isValid()) GroessePruefen(pfad, kopfGroesse.width(), kopfGroesse.height());
+    if (kopfGroesse.isValid()) PixelGrenzePruefen(pfad, kopfGroesse.width(), kopfGroesse.height());
     QImage bild;
     if (!leser.read(&bild)) QtFehler(pfad, art, leser, false);
     if (gelesen) gelesen(groesse);  // before the picture is copied out of Qt's
-    GroessePruefen(pfad, bild.width(), bild.height());
+    PixelGrenzePruefen(pfad, bild.width(), bild.height());
     return AusQImage(bild);
 }
 
@@ -293,16 +289,13 @@ Bild BildDekodieren(const std::uint8_t* daten, std::size_t groesse, const std::s
         case BildArt::Jpeg:
             return Bild(JpegLesen(daten, groesse, pfad, optionen.Mindestgroesse, gelesen));
         case BildArt::Bmp:
-            if (std::optional<Bildteile> bmp = BmpLesen(daten, groesse, pfad, gelesen))
-                return Bild(std::move(bmp->farben), std::move(bmp->alpha));
+            if (std::optional<Bild> bmp = BmpLesen(daten, groesse, pfad, gelesen)) return std::move(*bmp);
             break;
         case BildArt::Ikone:
             IkonenKopfPruefen(daten, groesse, pfad);
             break;
-        case BildArt::Png: {
-            Bildteile png = PngLesen(daten, groesse, pfad, gelesen);
-            return Bild(std::move(png.farben), std::move(png.alpha));
-        }
+        case BildArt::Png:
+            return PngLesen(daten, groesse, pfad, gelesen);
     }
     return QtLesen(daten, groesse, pfad, art, gelesen);
 }
@@ -323,6 +316,8 @@ Bild::Bild(Bitmap farben, std::vector<std::uint8_t> alpha)
     if (farben_.Format() != PixelFormat::pf24bit) farben_.SetPixelFormat(PixelFormat::pf24bit);
     if (!alpha_.empty() && alpha_.size() != std::size_t(Width()) * std::size_t(Height()))
         throw std::invalid_argument("Bild: alpha does not match the picture's size");
+    // An alpha plane without effect is none: such a picture is opaque.
+    if (std::all_of(alpha_.begin(), alpha_.end(), [](std::uint8_t a) { return a == 255; })) alpha_ = {};
 }
 
 Bild BildAusSpeicherLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,

@@ -21,6 +21,7 @@ enum class BildArt { Ikone, Bmp, Jpeg, Png };
 class Bild {
   public:
     Bild() = default;
+    // alpha is empty or one byte per pixel, rows without padding; when every byte is 255 it is dropped.
     explicit Bild(Bitmap farben, std::vector<std::uint8_t> alpha = {});
 
     int Width() const { return farben_.Width(); }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "BildDateiFehler.h"
+#include "PixelGrenze.h"
 
 namespace {
 
@@ -120,19 +121,14 @@ void FelderLesen(const std::uint8_t* s, std::uint8_t* z, std::uint8_t* alpha, in
 
 }  // namespace
 
-void AlphaOhneWirkungWeg(Bildteile& bild) {
-    if (std::all_of(bild.alpha.begin(), bild.alpha.end(), [](std::uint8_t a) { return a == 255; }))
-        bild.alpha = {};
-}
-
 std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes) {
     std::uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
     return bytes == 2 ? std::int16_t(v) : std::int32_t(v);
 }
 
-std::optional<Bildteile> BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                                  const GelesenBis& gelesen) {
+std::optional<Bild> BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+                             const GelesenBis& gelesen) {
     if (groesse < 30 || daten[0] != 'B' || daten[1] != 'M') return std::nullopt;  // Qt reports it
     const std::uint8_t* d = daten;
     Kopf k;
@@ -143,7 +139,7 @@ std::optional<Bildteile> BmpLesen(const std::uint8_t* daten, std::size_t groesse
     k.hoehe = std::abs(hoehe), k.vonOben = hoehe < 0;
     k.bits = alt ? KleinEndianLesen(d + 24, 2) : KleinEndianLesen(d + 28, 2);
     if (k.breite < 0) throw BildFehler(BildFehlerText(pfad, "der Kopf der Datei ist falsch"));
-    GroessePruefen(pfad, k.breite, k.hoehe);
+    PixelGrenzePruefen(pfad, k.breite, k.hoehe);
     if (!alt && groesse < kDatenKopf + 40) Abgeschnitten(pfad);  // the fields up to the palette's length
     k.kompression = alt ? kOhne : KleinEndianLesen(d + 30, 4);
     const std::int64_t zeile = (k.breite * k.bits + 31) / 32 * 4;
@@ -204,19 +200,19 @@ std::optional<Bildteile> BmpLesen(const std::uint8_t* daten, std::size_t groesse
         LaeufeLesen(anfang, ende, k, pfad, [&](std::int64_t x, std::int64_t y, int index) {
             std::memcpy(bild.ScanLine(zielZeile(y)) + 3 * x, &k.palette[3 * std::size_t(index)], 3);
         });
-        return Bildteile{std::move(bild), {}};
+        return Bild(std::move(bild));
     }
 
     // Uncompressed rows, in the order stored; the bytes behind are given back as they are done.
-    Bildteile bild{Bitmap(w, h, PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert), {}};
-    if (k.alpha) bild.alpha.resize(std::size_t(w) * std::size_t(h));
+    Bitmap farben(w, h, PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert);
+    std::vector<std::uint8_t> alphaEbene(k.alpha ? std::size_t(w) * std::size_t(h) : 0);
     std::size_t freigegeben = 0;
     for (int y = 0; y < h; ++y) {
         const std::size_t von = datenAnfang + std::size_t(y) * std::size_t(zeile);
         const std::uint8_t* s = d + von;
-        std::uint8_t* z = bild.farben.ScanLine(zielZeile(y));
+        std::uint8_t* z = farben.ScanLine(zielZeile(y));
         std::uint8_t* alpha =
-            k.alpha ? bild.alpha.data() + std::size_t(zielZeile(y)) * std::size_t(w) : nullptr;
+            k.alpha ? alphaEbene.data() + std::size_t(zielZeile(y)) * std::size_t(w) : nullptr;
         switch (k.bits) {
             case 24:
                 std::memcpy(z, s, std::size_t(w) * 3);
@@ -243,6 +239,5 @@ std::optional<Bildteile> BmpLesen(const std::uint8_t* daten, std::size_t groesse
         }
         if (gelesen && von - freigegeben >= kFreigabeSchritt) gelesen(freigegeben = von);
     }
-    AlphaOhneWirkungWeg(bild);
-    return bild;
+    return Bild(std::move(farben), std::move(alphaEbene));
 }

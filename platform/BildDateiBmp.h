@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
+#include "BildDatei.h"
 
 // A signed little-endian number of 2 or 4 bytes, as BMP and icon headers hold them.
 std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes);
@@ -21,16 +21,8 @@ std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes);
 // Called with the offset below which the decoder needs the file's bytes no more.
 using GelesenBis = std::function<void(std::size_t)>;
 
-// A decoded picture's colours and alpha.
-struct Bildteile {
-    Bitmap farben;
-    std::vector<std::uint8_t> alpha;  // empty when every pixel is opaque
-};
-// Empties the alpha plane when every pixel in it is opaque.
-void AlphaOhneWirkungWeg(Bildteile& bild);
-
 // The picture, or nullopt for a kind left to Qt, which refuses those it knows no better. The size is checked
 // against the pixel limit first, before anything is allocated. Throws BildFehler naming pfad for a damaged or
 // truncated file, BildZuGross beyond the pixel limit.
-std::optional<Bildteile> BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                                  const GelesenBis& gelesen = {});
+std::optional<Bild> BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+                             const GelesenBis& gelesen = {});

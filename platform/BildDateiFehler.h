@@ -1,7 +1,6 @@
 // The errors of reading picture files, shared by the readers of each kind.
 #pragma once
 
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +14,3 @@ class BildFehler : public std::runtime_error {
 
 // "Bild \"pfad\" kann nicht gelesen werden: grund", the text of every BildFehler.
 std::string BildFehlerText(const std::string& pfad, const std::string& grund);
-// Refuses a width x height beyond the pixel limit with BildZuGross naming the file, its
-// size and the limit; called from a header, before the pixels are allocated.
-void GroessePruefen(const std::string& pfad, std::int64_t breite, std::int64_t hoehe);

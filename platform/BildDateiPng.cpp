@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "BildDateiFehler.h"
+#include "PixelGrenze.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ void Trennen(const std::uint8_t* s, std::uint8_t* farben, std::uint8_t* alpha, i
 
 }  // namespace
 
-Bildteile PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                   const GelesenBis& gelesen) {
+Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+              const GelesenBis& gelesen) {
     PngZustand z{daten, groesse, 0, {}, {}};
     PngLeser l;
     l.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &z, Fehler, Warnung);
@@ -98,57 +99,53 @@ Bildteile PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::st
 
     if (!KopfLesen(l.png, l.info, &z)) throw fehlschlag();
     const png_uint_32 w = png_get_image_width(l.png, l.info), h = png_get_image_height(l.png, l.info);
-    GroessePruefen(pfad, w, h);
+    PixelGrenzePruefen(pfad, w, h);
     bool mitAlpha = false;
     if (!Einrichten(l.png, l.info, &z, &mitAlpha)) throw fehlschlag();
 
-    Bildteile bild{Bitmap(int(w), int(h), PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert), {}};
-    if (mitAlpha) bild.alpha.resize(std::size_t(w) * h);
-    std::uint8_t* alpha = bild.alpha.data();
+    Bitmap bild(int(w), int(h), PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert);
+    std::vector<std::uint8_t> alphaEbene(mitAlpha ? std::size_t(w) * h : 0);
+    std::uint8_t* alpha = alphaEbene.data();
     std::size_t freigegeben = 0;
     const auto zurueckgeben = [&] {
         // the file's bytes go back as they are done
         if (gelesen && z.gelesen - freigegeben >= (std::size_t(4) << 20)) gelesen(freigegeben = z.gelesen);
     };
-    if (png_get_interlace_type(l.png, l.info) == PNG_INTERLACE_NONE) {
-        // Row by row, through one row of four samples where there is alpha.
-        std::vector<std::uint8_t> zeile(mitAlpha ? std::size_t(w) * 4 : 0);
-        for (png_uint_32 y = 0; y < h; ++y) {
-            std::uint8_t* farben = bild.farben.ScanLine(int(y));
-            if (!ZeileLesen(l.png, &z, mitAlpha ? zeile.data() : farben)) throw fehlschlag();
-            if (mitAlpha) Trennen(zeile.data(), farben, alpha + std::size_t(y) * w, int(w));
-            zurueckgeben();
+    const bool verschraenkt = png_get_interlace_type(l.png, l.info) != PNG_INTERLACE_NONE;
+    const std::size_t kanaele = mitAlpha ? 4 : 3;
+    // Whole rows of three samples go straight into the picture; the others come through this row.
+    std::vector<std::uint8_t> zeile(mitAlpha || verschraenkt ? std::size_t(w) * kanaele : 0);
+    // Row y, or the part of it that a pass holds: `spalten` pixels from column x0 on, every dx-th.
+    const auto zeileLesen = [&](png_uint_32 y, std::size_t x0, std::size_t dx, png_uint_32 spalten) {
+        std::uint8_t* farben = bild.ScanLine(int(y));
+        std::uint8_t* a = mitAlpha ? alpha + std::size_t(y) * w : nullptr;
+        if (!ZeileLesen(l.png, &z, dx == 1 && !mitAlpha ? farben : zeile.data())) throw fehlschlag();
+        if (dx == 1 && mitAlpha) {
+            Trennen(zeile.data(), farben, a, int(w));
+        } else if (dx > 1) {
+            const std::uint8_t* s = zeile.data();
+            for (std::size_t i = 0, x = x0; i < spalten; ++i, x += dx, s += kanaele) {
+                std::uint8_t* f = farben + 3 * x;
+                f[0] = s[0], f[1] = s[1], f[2] = s[2];
+                if (a) a[x] = s[3];
+            }
         }
+        zurueckgeben();
+    };
+    if (!verschraenkt) {
+        for (png_uint_32 y = 0; y < h; ++y) zeileLesen(y, 0, 1, w);
     } else {
         // Without libpng's interlace handling each pass comes as a small picture of its own,
         // whose pixels are put in place here: nothing of four samples a pixel is held whole.
-        const std::size_t kanaele = mitAlpha ? 4 : 3;
-        std::vector<std::uint8_t> zeile(std::size_t(w) * kanaele);
+        // The last pass holds whole rows.
         for (int d = 0; d < PNG_INTERLACE_ADAM7_PASSES; ++d) {
             const png_uint_32 spalten = PNG_PASS_COLS(w, d), reihen = PNG_PASS_ROWS(h, d);
             if (spalten == 0) continue;  // libpng skips passes without pixels
-            const std::size_t x0 = PNG_PASS_START_COL(d), dx = std::size_t(1) << PNG_PASS_COL_SHIFT(d);
-            for (png_uint_32 r = 0; r < reihen; ++r) {
-                const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(r, d);
-                std::uint8_t* farben = bild.farben.ScanLine(int(y));
-                // The last pass holds whole rows.
-                const bool ganz = dx == 1 && !mitAlpha;
-                if (!ZeileLesen(l.png, &z, ganz ? farben : zeile.data())) throw fehlschlag();
-                if (dx == 1 && mitAlpha) Trennen(zeile.data(), farben, alpha + std::size_t(y) * w, int(w));
-                if (dx > 1) {
-                    std::uint8_t* a = mitAlpha ? alpha + std::size_t(y) * w : nullptr;
-                    const std::uint8_t* s = zeile.data();
-                    for (std::size_t i = 0, x = x0; i < spalten; ++i, x += dx, s += kanaele) {
-                        std::uint8_t* f = farben + 3 * x;
-                        f[0] = s[0], f[1] = s[1], f[2] = s[2];
-                        if (a) a[x] = s[3];
-                    }
-                }
-                zurueckgeben();
-            }
+            for (png_uint_32 r = 0; r < reihen; ++r)
+                zeileLesen(PNG_ROW_FROM_PASS_ROW(r, d), PNG_PASS_START_COL(d),
+                           std::size_t(1) << PNG_PASS_COL_SHIFT(d), spalten);
         }
     }
     if (!Beenden(l.png, &z)) throw fehlschlag();
-    AlphaOhneWirkungWeg(bild);
-    return bild;
+    return Bild(std::move(bild), std::move(alphaEbene));
 }

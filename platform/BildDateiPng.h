@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "BildDateiBmp.h"
-#include "Bitmap.h"
 
 // Every colour type and depth, interlaced or not; 16-bit samples are rounded to 8.
 // The size is checked against the pixel limit from the header, before anything is
 // allocated. Throws BildFehler naming pfad, or BildZuGross.
-Bildteile PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                   const GelesenBis& gelesen = {});
+Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+              const GelesenBis& gelesen = {});

@@ -4,6 +4,7 @@
 
 #include "BildDateiFehler.h"
 #include "JpegFehler.h"
+#include "PixelGrenze.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ Bitmap JpegLesen(const std::uint8_t* daten, std::size_t groesse, const std::stri
 
     if (!KopfLesen(&d.cinfo, &d.fehler, daten, groesse)) throw fehlschlag();
     // Refused from the header, before libjpeg or we allocate picture-sized buffers.
-    GroessePruefen(pfad, d.cinfo.image_width, d.cinfo.image_height);
+    PixelGrenzePruefen(pfad, d.cinfo.image_width, d.cinfo.image_height);
     if (!MassstabWaehlen(d, mindestgroesse)) throw fehlschlag();
 
     const J_COLOR_SPACE quelle = d.cinfo.jpeg_color_space;

@@ -23,11 +23,6 @@ void Ablegen(const QImage& bild, const std::string& pfad, const char* format) {
     ASSERT_TRUE(w.write(bild)) << w.errorString().toStdString();
 }
 
-std::uint32_t Le32(const std::string& s, std::size_t at) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, s.data() + at, 4);
-    return v;
-}
 // One icon file from several single-image ones, with the directory rebuilt.
 std::string IkonenVereinen(const std::vector<std::string>& einzeln) {
     std::string kopf("\0\0\1\0", 4), verzeichnis, daten;

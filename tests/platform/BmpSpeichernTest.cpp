@@ -61,13 +61,9 @@ TEST_F(BmpSpeichernTest, FileBytesAreDeterministic) {
             for (int x = 0; x < 5; ++x) bmp.SetPixel(x, y, TColor(x * 40) | TColor(y * 80) << 8);
         BmpSpeichern(bmp, Pfad("a.bmp"));
         const std::string d = DateiLesen(Pfad("a.bmp"));
-        auto wort32 = [&](std::size_t o) {
-            return std::uint32_t(std::uint8_t(d[o])) | std::uint32_t(std::uint8_t(d[o + 1])) << 8 |
-                   std::uint32_t(std::uint8_t(d[o + 2])) << 16 | std::uint32_t(std::uint8_t(d[o + 3])) << 24;
-        };
-        EXPECT_EQ(wort32(38), 3780u);
-        EXPECT_EQ(wort32(42), 3780u);
-        const std::size_t start = wort32(10), belegt = format == PixelFormat::pf8bit ? 5 : 15;
+        EXPECT_EQ(Le32(d, 38), 3780u);
+        EXPECT_EQ(Le32(d, 42), 3780u);
+        const std::size_t start = Le32(d, 10), belegt = format == PixelFormat::pf8bit ? 5 : 15;
         const std::size_t zeile = (belegt + 3) / 4 * 4;
         ASSERT_EQ(d.size(), start + 3 * zeile);
         for (int y = 0; y < 3; ++y)

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -73,8 +72,14 @@ Bitmap Bloecke(int w, int h) {
     return ::testing::AssertionSuccess();
 }
 
+std::uint32_t Le32(const std::string& s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 4; i-- > 0;) v = v << 8 | std::uint8_t(s[at + i]);
+    return v;
+}
+
 void Le32Setzen(std::string& s, std::size_t at, std::uint32_t v) {
-    std::memcpy(s.data() + at, &v, 4);
+    for (std::size_t i = 0; i < 4; ++i) s[at + i] = char(v >> (8 * i));
 }
 
 std::string BmpKopf(std::int32_t w, std::int32_t h) {

@@ -33,7 +33,8 @@ Bitmap Verlauf(int w, int h);
 Bitmap Bloecke(int w, int h);
 TColor BlockFarbe(int bx, int by);
 
-// Little-endian 32-bit value at `at`.
+// The little-endian 32-bit value at `at`, as BMP and icon headers hold it.
+std::uint32_t Le32(const std::string& s, std::size_t at);
 void Le32Setzen(std::string& s, std::size_t at, std::uint32_t v);
 // A BMP file header and info header for an uncompressed 24-bit picture, without pixels.
 std::string BmpKopf(std::int32_t w, std::int32_t h);
