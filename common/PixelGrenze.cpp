@@ -23,9 +23,13 @@ bool InPixelGrenze(std::int64_t breite, std::int64_t hoehe) {
     return breite <= PixelGrenze() / hoehe;
 }
 
+std::string PixelGrenzeGrund(std::int64_t breite, std::int64_t hoehe) {
+    return std::to_string(breite) + " x " + std::to_string(hoehe) + " Pixel, erlaubt sind höchstens " +
+           std::to_string(PixelGrenze()) + " Pixel";
+}
+
 std::string PixelGrenzeText(const std::string& pfad, std::int64_t breite, std::int64_t hoehe) {
-    return "Bild \"" + pfad + "\" ist zu groß: " + std::to_string(breite) + " x " + std::to_string(hoehe) +
-           " Pixel, erlaubt sind höchstens " + std::to_string(PixelGrenze()) + " Pixel";
+    return "Bild \"" + pfad + "\" ist zu groß: " + PixelGrenzeGrund(breite, hoehe);
 }
 
 void PixelGrenzePruefen(const std::string& pfad, std::int64_t breite, std::int64_t hoehe) {

@@ -16,6 +16,8 @@ void PixelGrenzeSetzen(std::int64_t grenze);
 // Whether breite x hoehe lies within the limit; negative sizes never do.
 bool InPixelGrenze(std::int64_t breite, std::int64_t hoehe);
 
+// "B x H Pixel, erlaubt sind höchstens N Pixel": what is too large, for a text that names the file itself.
+std::string PixelGrenzeGrund(std::int64_t breite, std::int64_t hoehe);
 // "Bild \"pfad\" ist zu groß: B x H Pixel, erlaubt sind höchstens N Pixel"
 std::string PixelGrenzeText(const std::string& pfad, std::int64_t breite, std::int64_t hoehe);
 

@@ -96,9 +96,7 @@ void BildDekodieren(const BildDaten& daten, Dekoder& dekoder, Bitmap& ziel) {
     dekoder.Zuruecksetzen();
     const int breite = daten.dX, hoehe = daten.dY;
     // The caller names the file: the window puts its path before this.
-    if (!InPixelGrenze(breite, hoehe))
-        throw BildZuGross("Bild zu groß: " + std::to_string(breite) + " x " + std::to_string(hoehe) +
-                          " Pixel, erlaubt sind höchstens " + std::to_string(PixelGrenze()) + " Pixel");
+    if (!InPixelGrenze(breite, hoehe)) throw BildZuGross("Bild zu groß: " + PixelGrenzeGrund(breite, hoehe));
     // Resizing from or to a size without pixels (0 x n) would copy rows that one side lacks
     // (a null row pointer); such a bitmap is made anew.
     if (ziel.Empty() || breite == 0 || hoehe == 0) ziel = Bitmap();
