@@ -44,7 +44,9 @@ Gelesen QuelleOeffnen(const std::string& pfad) {
         throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: das ist ein Ordner");
     Gelesen g;
     g.Ergebnis = QuelleLesen(pfad, *g.Daten);
-    if (!g.Ergebnis.Beschwerde()) g.Bestand = GespeichertePixelZaehlen(*g.Daten);
+    // What the compiled array holds, as the device decoder sees it: what follows the closing
+    // brace (the writer's " /* ende */" line, which the reader reads as 0) is not pixel data.
+    if (!g.Ergebnis.Beschwerde()) g.Bestand = GespeichertePixelZaehlen(*g.Daten, g.Daten->WorteImArray);
     return g;
 }
 

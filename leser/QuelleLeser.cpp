@@ -42,7 +42,7 @@ void LeeresBild(BildDaten& d) {
     d.FormatID = d.hollow = d.dX = d.dY = d.Palettenlaenge = 0;
     d.CodeBits = d.CodeMaske = d.FarbAnzahl = 0;
     d.FarbTabelle.fill(0);
-    d.WorteGelesen = 0;
+    d.WorteGelesen = d.WorteImArray = 0;
 }
 
 class Leser {
@@ -107,7 +107,7 @@ class Leser {
         // Refused before any data word is stored: the store grows with the words read, but a
         // picture beyond the limit is not drawn or listed anyway.
         if (!InPixelGrenze(d.dX, d.dY)) {
-            d.WorteGelesen = 0;
+            d.WorteGelesen = d.WorteImArray = 0;
             if (d.FormatID == 0) d.Palettenlaenge = 0, d.FarbAnzahl = 0;
             return {LeseArt::ZuGross, PixelGrenzeText(name_, d.dX, d.dY)};
         }
@@ -170,6 +170,7 @@ class Leser {
             if (!WortLesen()) break;
         }
         d.WorteGelesen = gespeichert_;
+        d.WorteImArray = arrayWorte_ >= 0 ? arrayWorte_ : gespeichert_ - leere_;
         if (plain_) d.Palettenlaenge = std::uint16_t(sammler_.Zahl());
         return amEnde;
     }
@@ -180,6 +181,8 @@ class Leser {
         z_.KlammerGesehen = false;
         grenze_ = 2 * d.PixelZahl();
         gespeichert_ = 0;
+        leere_ = 0;
+        arrayWorte_ = -1;
         plain_ = d.FormatID == 0;
     }
     // The loop stores while twice the words stored are at most the limit, a count of bytes:
@@ -258,12 +261,23 @@ class Leser {
     // as (the writer's palette-coded files end this way, at " /* ende */ ").
     bool WortLesen() {
         const std::int32_t vorher = z_.Pos;
+        const bool zahl = ZahlFolgt();
         const std::uint16_t w = lesezeile::ZahlAusZeile(z_);
         Platz(std::int64_t(gespeichert_) + 1);
         d_->WortPuffer[std::size_t(gespeichert_++)] = w;
+        if (!zahl) ++leere_;
+        if (z_.KlammerGesehen && arrayWorte_ < 0) arrayWorte_ = gespeichert_ - leere_;
         if (z_.Pos == vorher && !z_.NeueZeileNoetig()) return false;
         Sammeln(gespeichert_ - 1, gespeichert_);
         return true;
+    }
+    // Whether a number character comes next, after blanks: the word is one of the array's.
+    bool ZahlFolgt() const {
+        std::int32_t p = z_.Pos;
+        while (p < z_.Laenge && lesezeile::KlasseVon(z_.Text[p]) == lesezeile::kLeer) ++p;
+        if (p >= z_.Laenge) return false;
+        const std::uint8_t k = lesezeile::KlasseVon(z_.Text[p]);
+        return k == lesezeile::kZiffer || k == lesezeile::kHexBuchstabe || k == lesezeile::kX;
     }
 
     // Lines of the learnt layout at the read position that fit below the word limit; their
@@ -290,6 +304,8 @@ class Leser {
     BildDaten* d_ = nullptr;
     std::int64_t grenze_ = 0;  // the word limit, in bytes
     std::int32_t gespeichert_ = 0;
+    std::int32_t leere_ = 0;        // of them, 0s stored for a place without a number
+    std::int32_t arrayWorte_ = -1;  // the array's words up to its closing brace, once seen
     bool plain_ = false;
     FarbSammler sammler_;
     LeseZeile z_;

@@ -27,7 +27,7 @@ TEST(FuzzFunde, SeedsAndFindingsRunClean) {
                 0);
             ++dateien;
         }
-    EXPECT_GE(dateien, 2 * 8);
+    EXPECT_GE(dateien, 2 * 10);
 }
 
 }  // namespace

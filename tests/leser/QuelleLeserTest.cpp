@@ -161,6 +161,9 @@ TEST(QuelleLesen, DataLinesCloseToTheWritersShapeReadAsTheParserReadsThem) {
         "0x1234, 0x5678,  ",
         "0x1234}0x5678,",
         ",0x1234,",
+        // Wider gaps than the line reading many at a time gathers from.
+        "0x1234,                                        0x5678,0x9ABC,0xDEF0,",
+        "  0x1234,  0x5678,  0x9ABC,                                        0xDEF0,  0x0001,",
     };
     const std::vector<std::uint16_t> danach = {1, 2, 3, 4, 5, 6, 7, 8};
     for (const std::string zeile : zeilen) {
