@@ -99,7 +99,7 @@ std::string LinksFolgen(std::string pfad, bool& offen) {
         pfad = link.front() == '/' ? link : Ordner(pfad) + link;
         if (pfad.rfind("/proc/", 0) == 0) offen = true;
     }
-    return pfad;  // a loop of links: the open or the rename reports it
+    return pfad;  // a loop of links: the constructor refuses it
 }
 
 }  // namespace
@@ -109,6 +109,8 @@ SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)) {
     echt_ = LinksFolgen(ziel_, offen);
     struct stat st {};
     const bool vorhanden = stat(echt_.c_str(), &st) == 0;
+    // A loop of links names no file: replacing one of them would turn a link into a file.
+    if (!vorhanden && errno == ELOOP) Fehler("kann nicht geschrieben werden", ELOOP);
     // A file already open (/dev/stdout, /proc/self/fd/N) is no place on disk to replace.
     struct stat kern {};
     offen = offen && stat(ziel_.c_str(), &kern) == 0;
@@ -187,23 +189,57 @@ void SichereDatei::Schreiben(const void* daten, std::size_t laenge) {
     }
 }
 
-void SichereDatei::Abschliessen() {
+void SichereDatei::Sichern() {
+    if (gesichert_) return;
     // Devices and pipes cannot be synced; that is no failure of the save.
     if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) Fehler("kann nicht geschrieben werden", errno);
-    if (!muster_.empty() && temp_.empty()) {
-        // The anonymous file is complete: it gets a name just for the rename. Between the two a
-        // SIGKILL would leave it named; the signals we can catch remove it.
+    // The anonymous file stays open: it is linked into place through /proc/self/fd.
+    if (muster_.empty() || !temp_.empty()) Schliessen();
+    gesichert_ = true;
+}
+
+void SichereDatei::Ersetzen() {
+    Sichern();
+    const SignalSperre sperre;  // SIGINT, SIGTERM and SIGHUP wait until the file is in place
+    if (fd_ >= 0) {
+        // The anonymous file is complete. A new target gets it under its own name at once; an
+        // existing one is replaced by a rename, for which it needs a name of its own. Only a
+        // SIGKILL between that naming and the rename leaves it, complete, beside the target.
+        const std::string quelle = "/proc/self/fd/" + std::to_string(fd_);
+        if (linkat(AT_FDCWD, quelle.c_str(), AT_FDCWD, echt_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return Schliessen();
+        if (errno != EEXIST) Fehler("kann nicht angelegt werden", errno);
         temp_ = AnonymBenennen(fd_, muster_);
         if (temp_.empty()) Fehler("kann nicht angelegt werden", errno);
-        platz_ = Eintragen(temp_.c_str());
+        platz_ = Eintragen(temp_.c_str());  // for a signal that waits while a failed rename is reported
+        Schliessen();
     }
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) Fehler("kann nicht geschrieben werden", errno);
     if (temp_.empty()) return;
     if (rename(temp_.c_str(), echt_.c_str()) != 0) Fehler("kann nicht ersetzt werden", errno);
     Austragen(platz_);
     temp_.clear();
+}
+
+void SichereDatei::Abschliessen() {
+    Sichern();
+    Ersetzen();
+}
+
+void SichereDatei::Schliessen() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) Fehler("kann nicht geschrieben werden", errno);
+}
+
+SignalSperre::SignalSperre() {
+    sigset_t sperren;
+    sigemptyset(&sperren);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sperren, s);
+    pthread_sigmask(SIG_BLOCK, &sperren, &vorher_);
+}
+
+SignalSperre::~SignalSperre() {
+    pthread_sigmask(SIG_SETMASK, &vorher_, nullptr);
 }
 
 void SichereDatei::AnonymZulassen(bool ja) {

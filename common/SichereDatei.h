@@ -1,13 +1,20 @@
 // A save that never destroys what it replaces: the bytes go to a temporary file
-// beside the target, which is renamed over the target only by Abschliessen().
-// Without it (an error, an exception) the temporary file is removed and an
-// existing target stays whole. The temporary file is anonymous (O_TMPFILE) until
-// it is complete, so even a killed process leaves nothing behind; where the file
-// system lacks O_TMPFILE it is a named file from the start. A symbolic link is followed, so the file it
-// points to is replaced and the link stays; a target that is no regular file (a device, a pipe, standard
-// output named as /dev/stdout) is written directly, as there is nothing on disk to keep whole.
+// beside the target, which is put in its place only by Abschliessen() (or Sichern(),
+// then Ersetzen()). Without it (an error, an exception) the temporary file is removed
+// and an existing target stays whole. The temporary file is anonymous (O_TMPFILE) until
+// it is complete; a new target is then linked in under its own name, so a killed
+// process leaves nothing behind. An existing target is replaced by a rename, for which
+// the complete file gets a name "TARGET.tmp-XXXXXX" just before: a SIGKILL between those
+// two calls leaves that complete file beside the whole old target, nothing else can.
+// Where the file system lacks O_TMPFILE the temporary file is named from the start, so a
+// SIGKILL while it is written leaves it. SIGINT, SIGTERM and SIGHUP remove it (see
+// BeiSignalenAufraeumen). A symbolic link is followed, so the file it points to is
+// replaced and the link stays; a loop of links is refused; a target that is no regular file
+// (a device, a pipe, standard output named as /dev/stdout) is written directly, as there is
+// nothing on disk to keep whole.
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -28,7 +35,12 @@ class SichereDatei {
     SichereDatei& operator=(const SichereDatei&) = delete;
 
     void Schreiben(const void* daten, std::size_t laenge);  // throws DateiFehler
-    void Abschliessen();                                    // flush, close, rename; throws DateiFehler
+    // Everything written reaches the disk: after it, only putting the file in place can fail
+    // (a folder that changed meanwhile). Several saves that belong together are all secured
+    // before the first is put in place. Throws DateiFehler.
+    void Sichern();
+    void Ersetzen();      // puts the file in place (Sichern() first if not done); throws DateiFehler
+    void Abschliessen();  // Sichern(), then Ersetzen()
 
     const std::string& Ziel() const { return ziel_; }
     // The named temporary file; empty when written directly or while the file is anonymous.
@@ -44,6 +56,7 @@ class SichereDatei {
 
   private:
     void DirektOeffnen(const struct stat& was);
+    void Schliessen();
     [[noreturn]] void Fehler(const std::string& was, int fehlerNummer);
 
     std::string ziel_;  // as the caller named it, for messages
@@ -52,4 +65,18 @@ class SichereDatei {
     std::string muster_;  // the temporary file's name to be, ending in six X; empty when written directly
     int fd_ = -1;
     int platz_ = -1;  // this save's entry in the list the signal handler clears
+    bool gesichert_ = false;
+};
+
+// SIGINT, SIGTERM and SIGHUP wait while it lives (in the thread that saves), so that they
+// cannot end the program between the renames of saves that belong together.
+class SignalSperre {
+  public:
+    SignalSperre();
+    ~SignalSperre();
+    SignalSperre(const SignalSperre&) = delete;
+    SignalSperre& operator=(const SignalSperre&) = delete;
+
+  private:
+    sigset_t vorher_;
 };

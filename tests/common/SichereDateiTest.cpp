@@ -233,6 +233,76 @@ TEST_P(SichereDateiTest, KilledSaveLeavesOldFileAndNothingElse) {
     EXPECT_EQ(Dateien(), 1u);
 }
 
+// Killed at any moment of saves, to new targets and over an existing one: a new target is there
+// whole or not at all, with nothing beside it; an existing one stays whole, and what a kill can
+// leave beside it is a complete file of its temporary name.
+TEST_P(SichereDateiTest, KilledAtAnyMomentLeavesWholeFilesOnly) {
+    if (!GetParam()) GTEST_SKIP() << "a named temporary file outlives a SIGKILL";
+    const std::string inhalt(1 << 16, 'n');
+    std::ofstream(dir_ / "alt.c") << inhalt;
+    std::srand(12345);
+    for (int runde = 0; runde < 150; ++runde) {
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            for (int i = 0;; ++i)
+                for (const std::string& name :
+                     {"neu-" + std::to_string(runde) + "-" + std::to_string(i) + ".c",
+                      std::string("alt.c")}) {
+                    SichereDatei d((dir_ / name).string());
+                    d.Schreiben(inhalt.data(), inhalt.size());
+                    d.Abschliessen();
+                }
+        }
+        usleep(useconds_t(200 + std::rand() % 3000));
+        kill(kind, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    }
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        const std::string name = e.path().filename().string();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Lesen(e.path()), inhalt);
+        EXPECT_TRUE(name.ends_with(".c") || name.starts_with("alt.c.tmp-"));
+    }
+}
+
+// Saves that belong together are put in place under a SignalSperre: a signal that comes
+// meanwhile ends the program only after both.
+TEST_P(SichereDateiTest, SignalWaitsUntilSavesThatBelongTogetherAreInPlace) {
+    std::ofstream(dir_ / "a.c") << "alt";
+    std::ofstream(dir_ / "a.h") << "alt";
+    EXPECT_EXIT(
+        {
+            std::signal(SIGTERM, SIG_DFL);
+            SichereDatei::BeiSignalenAufraeumen();
+            SichereDatei c((dir_ / "a.c").string());
+            SichereDatei h((dir_ / "a.h").string());
+            c.Schreiben("neu", 3);
+            h.Schreiben("neu", 3);
+            c.Sichern();
+            h.Sichern();
+            const SignalSperre sperre;
+            c.Ersetzen();
+            std::raise(SIGTERM);
+            h.Ersetzen();
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(Lesen(dir_ / "a.c"), "neu");
+    EXPECT_EQ(Lesen(dir_ / "a.h"), "neu");
+    EXPECT_EQ(Dateien(), 2u);
+}
+
+// A loop of links names no file: it is refused, and the links stay links.
+TEST_P(SichereDateiTest, LinkLoopIsRefused) {
+    fs::create_symlink("l2.c", dir_ / "l1.c");
+    fs::create_symlink("l1.c", dir_ / "l2.c");
+    EXPECT_THROW(SichereDatei{(dir_ / "l1.c").string()}, DateiFehler);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "l1.c"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "l2.c"));
+    EXPECT_EQ(Dateien(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Temporaer, SichereDateiTest, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "Anonymous" : "Named"; });
 
