@@ -1,6 +1,10 @@
 #include "bench/BenchUtil.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -58,4 +62,42 @@ long SpitzenSpeicher() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss * 1024L;
+}
+
+ProgrammLauf ProgrammMessen(const std::vector<std::string>& args, double speicherGrenze,
+                            double sekundenGrenze, const std::string& eingabe) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ProgrammLauf lauf;
+    const auto anfang = std::chrono::steady_clock::now();
+    const pid_t kind = fork();
+    if (kind < 0) return lauf;
+    if (kind == 0) {
+        const int ein = open(eingabe.c_str(), O_RDONLY), leer = open("/dev/null", O_WRONLY);
+        dup2(ein, 0), dup2(leer, 1), dup2(leer, 2);
+        if (speicherGrenze > 0) {
+            const rlimit grenze{rlim_t(speicherGrenze), rlim_t(speicherGrenze)};
+            setrlimit(RLIMIT_AS, &grenze);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage nutzung{};
+    for (;;) {
+        const pid_t fertig = wait4(kind, &status, WNOHANG, &nutzung);
+        if (fertig == kind) break;
+        const double bisher =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
+        if (sekundenGrenze > 0 && bisher > sekundenGrenze && !lauf.ZeitUm) {
+            kill(kind, SIGKILL);
+            lauf.ZeitUm = true;
+        }
+        usleep(2000);
+    }
+    lauf.Sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
+    lauf.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    lauf.Spitze = double(nutzung.ru_maxrss) * 1024.0;
+    return lauf;
 }

@@ -2,10 +2,7 @@
 // the picture's 24-bit size: the goal is at most twice that plus 32 MiB for any picture,
 // and a batch at most 10% above its largest picture's peak. djpeg decoding the same JPEG
 // is measured beside it.
-#include <fcntl.h>
 #include <png.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <QImage>
@@ -17,54 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchUtil.h"
 #include "bench/Testbild.h"
 #include "bilddatei/BitmapBild.h"
 #include "bilddatei/BmpSpeichern.h"
 #include "tests/hilfe/JpegSchreiber.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-// The low `bytes` bytes of v at `at`, least significant first, as BMP and icon headers hold them.
-void KleinEndianSetzen(std::string& s, std::size_t at, std::uint32_t v, int bytes = 4) {
-    for (int i = 0; i < bytes; ++i) s[at + std::size_t(i)] = char(v >> (8 * i));
-}
-
-// The file header and the first fields of an info header of `infoKopf` bytes, with the pixels right behind
-// it.
-void BmpKopfSetzen(std::string& datei, int w, int h, int bits, std::uint32_t infoKopf,
-                   std::uint32_t kompression) {
-    datei[0] = 'B', datei[1] = 'M';
-    KleinEndianSetzen(datei, 2, std::uint32_t(datei.size()));
-    KleinEndianSetzen(datei, 10, 14 + infoKopf);
-    KleinEndianSetzen(datei, 14, infoKopf);
-    KleinEndianSetzen(datei, 18, std::uint32_t(w));
-    KleinEndianSetzen(datei, 22, std::uint32_t(h));
-    KleinEndianSetzen(datei, 26, 1, 2);  // one plane
-    KleinEndianSetzen(datei, 28, std::uint32_t(bits), 2);
-    KleinEndianSetzen(datei, 30, kompression);
-}
-
 // Peak resident memory in bytes of one run of the program; -1 when it fails.
 double SpitzeVon(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    posix_spawn_file_actions_addopen(&aktionen, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&aktionen, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int fehler = posix_spawnp(&pid, argv[0], &aktionen, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&aktionen);
-    if (fehler != 0) return -1;
-    int status = 0;
-    rusage nutzung{};
-    if (wait4(pid, &status, 0, &nutzung) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return double(nutzung.ru_maxrss) * 1024.0;
+    const ProgrammLauf lauf = ProgrammMessen(args);
+    return lauf.Status == 0 ? lauf.Spitze : -1;
 }
 
 // The smallest of three runs, which the machine's other work disturbs least.

@@ -1,0 +1,112 @@
+// Hostile inputs: peak resident memory, wall time and exit status of faro on files whose
+// headers promise more than they hold, inputs without an end, and pictures that a limit refuses.
+// Each run is capped (address space and time), so a runaway run shows as such instead of taking
+// the machine. Optionally the faro to measure, to compare two builds on the same files.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/BenchUtil.h"
+#include "bench/Testbild.h"
+#include "bilddatei/BmpSpeichern.h"
+#include "tests/hilfe/JpegSchreiber.h"
+
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr double kGrenze = 4096 * kMiB;  // address space of each run
+constexpr double kSekunden = 30;
+
+void Schreiben(const std::string& pfad, const std::string& daten) {
+    std::FILE* f = std::fopen(pfad.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(daten.data(), 1, daten.size(), f);
+    std::fclose(f);
+}
+
+// An RLE8 BMP of w x h whose runs stop after a few rows with the end of the picture: a file of a
+// few hundred bytes whose header asks for up to the pixel limit.
+std::string Rle8Kurz(int w, int h) {
+    std::string datei(14 + 40 + 1024, '\0');
+    for (int i = 0; i < 256; ++i)
+        KleinEndianSetzen(datei, 54 + 4 * std::size_t(i), std::uint32_t(i * 0x010101));
+    for (int z = 0; z < 40; ++z) datei += std::string{char(std::min(w, 200)), char(z * 5), 0, 0};
+    datei += std::string("\0\1", 2);
+    BmpKopfSetzen(datei, w, h, 8, 40, 1);
+    KleinEndianSetzen(datei, 10, 14 + 40 + 1024);
+    KleinEndianSetzen(datei, 34, std::uint32_t(datei.size() - (14 + 40 + 1024)));
+    return datei;
+}
+
+void DateienAnlegen(const BenchOrdner& ordner) {
+    // 17 x 9 at 24 bits, then a hole up to 4 GiB.
+    BmpSpeichern(FotoBild(17, 9), ordner.Pfad("klein.bmp"));
+    const int fd = open(ordner.Pfad("klein.bmp").c_str(), O_WRONLY);
+    if (fd >= 0 && ftruncate(fd, off_t(4) << 30) != 0) std::printf("no sparse file here\n");
+    if (fd >= 0) close(fd);
+    Schreiben(ordner.Pfad("breit.bmp"), Rle8Kurz(134217728, 1));
+    Schreiben(ordner.Pfad("hoch.bmp"), Rle8Kurz(1, 134217728));
+    JpegSchreiben(FotoBild(16384, 8192), ordner.Pfad("progressiv.jpg"),
+                  {90, true, JpegOptionen::Farbraum::Farbe});
+    JpegSchreiben(FotoBild(6000, 4000, 2), ordner.Pfad("gross.jpg"),
+                  {90, false, JpegOptionen::Farbraum::Farbe});
+}
+
+struct Fall {
+    std::string name;
+    std::vector<std::string> args;  // after the program
+    std::string eingabe = "/dev/null";
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    BenchOrdner ordner;
+    // Made in a child process, whose peak is not this one's.
+    const pid_t kind = fork();
+    if (kind == 0) {
+        DateienAnlegen(ordner);
+        _exit(0);
+    }
+    int status = 0;
+    if (kind < 0 || waitpid(kind, &status, 0) != kind || status != 0) {
+        std::printf("making the files failed\n");
+        return 1;
+    }
+    const std::string faro = argc > 1 ? argv[1] : FARO_PROGRAMM, aus = ordner.Pfad("aus.c");
+    const auto p = [&](const char* n) { return ordner.Pfad(n); };
+    const std::vector<Fall> faelle = {
+        {"BMP 17x9 in a sparse 4 GiB file", {"convert", p("klein.bmp"), "-o", aus}},
+        {"convert /dev/zero", {"convert", "/dev/zero", "-o", aus}},
+        {"info /dev/zero", {"info", "/dev/zero"}},
+        {"convert /dev/stdin from /dev/zero", {"convert", "/dev/stdin", "-o", aus}, "/dev/zero"},
+        {"RLE8 134217728x1, --size 320x240", {"convert", p("breit.bmp"), "--size", "320x240", "-o", aus}},
+        {"RLE8 1x134217728 (writer's 65535)", {"convert", p("hoch.bmp"), "--format", "plain16", "-o", aus}},
+        {"progressive JPEG 16384x8192, plain16",
+         {"convert", p("progressiv.jpg"), "--format", "plain16", "-o", aus}},
+        {"progressive JPEG 16384x8192, --size 320x240",
+         {"convert", p("progressiv.jpg"), "--size", "320x240", "-o", aus}},
+        {"JPEG 6000x4000 (palette limit)", {"convert", p("gross.jpg"), "-o", aus}},
+    };
+    std::printf("faro on hostile inputs (each run capped at %.0f MiB of address space and %.0f s)\n",
+                kGrenze / kMiB, kSekunden);
+    for (const Fall& f : faelle) {
+        std::vector<std::string> args = {faro};
+        args.insert(args.end(), f.args.begin(), f.args.end());
+        const ProgrammLauf lauf = ProgrammMessen(args, kGrenze, kSekunden, f.eingabe);
+        std::printf("  %-46s peak %8.1f MiB  %7.2f s  %s %d\n", f.name.c_str(), lauf.Spitze / kMiB,
+                    lauf.Sekunden, lauf.ZeitUm ? "killed after the time limit, status" : "status",
+                    lauf.Status);
+        std::fflush(stdout);
+    }
+    const ProgrammLauf djpeg =
+        ProgrammMessen({"djpeg", "-bmp", "-outfile", "/dev/null", p("progressiv.jpg")}, kGrenze, kSekunden);
+    std::printf("  peer: djpeg -bmp of the progressive JPEG      peak %8.1f MiB  %7.2f s  status %d\n",
+                djpeg.Spitze / kMiB, djpeg.Sekunden, djpeg.Status);
+    return 0;
+}
