@@ -19,7 +19,7 @@
 namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
-constexpr double kGrenze = 4096 * kMiB;  // address space of each run
+constexpr double kGrenze = 6144 * kMiB;  // address space of each run
 constexpr double kSekunden = 30;
 
 void Schreiben(const std::string& pfad, const std::string& daten) {
@@ -29,13 +29,23 @@ void Schreiben(const std::string& pfad, const std::string& daten) {
     std::fclose(f);
 }
 
-// An RLE8 BMP of w x h whose runs stop after a few rows with the end of the picture: a file of a
-// few hundred bytes whose header asks for up to the pixel limit.
+// An RLE8 BMP of w x h that codes one run of the first row, jumps (with deltas) to the last row, codes
+// a run there and ends the picture: a small file whose header asks for up to the pixel limit.
 std::string Rle8Kurz(int w, int h) {
     std::string datei(14 + 40 + 1024, '\0');
     for (int i = 0; i < 256; ++i)
         KleinEndianSetzen(datei, 54 + 4 * std::size_t(i), std::uint32_t(i * 0x010101));
-    for (int z = 0; z < 40; ++z) datei += std::string{char(std::min(w, 200)), char(z * 5), 0, 0};
+    const char lauf = char(std::min(w, 200));
+    datei += std::string{lauf, char(40)};
+    if (h > 1) {
+        datei += std::string(2, '\0');  // the end of the first row
+        for (int y = 1; y < h - 1;) {
+            const int schritt = std::min(255, h - 1 - y);
+            datei += std::string{0, 2, 0, char(schritt)};
+            y += schritt;
+        }
+        datei += std::string{lauf, char(90)};
+    }
     datei += std::string("\0\1", 2);
     BmpKopfSetzen(datei, w, h, 8, 40, 1);
     KleinEndianSetzen(datei, 10, 14 + 40 + 1024);
@@ -51,8 +61,9 @@ void DateienAnlegen(const BenchOrdner& ordner) {
     if (fd >= 0) close(fd);
     Schreiben(ordner.Pfad("breit.bmp"), Rle8Kurz(134217728, 1));
     Schreiben(ordner.Pfad("hoch.bmp"), Rle8Kurz(1, 134217728));
+    // 4:4:4, so that its coefficients take twice the picture's 24-bit size.
     JpegSchreiben(FotoBild(16384, 8192), ordner.Pfad("progressiv.jpg"),
-                  {90, true, JpegOptionen::Farbraum::Farbe});
+                  {90, true, JpegOptionen::Farbraum::Farbe, true});
     JpegSchreiben(FotoBild(6000, 4000, 2), ordner.Pfad("gross.jpg"),
                   {90, false, JpegOptionen::Farbraum::Farbe});
 }

@@ -9,6 +9,7 @@
 
 #include "bilddatei/BitmapBild.h"
 #include "bilddatei/BmpSpeichern.h"
+#include "common/Ansi.h"
 #include "common/Hex4.h"
 #include "common/SichereDatei.h"
 #include "leser/BildDekodieren.h"
@@ -90,11 +91,12 @@ int BeschwerdeMelden(const std::string& pfad, const Gelesen& g) {
 
 }  // namespace
 
+// File names come into messages as the system gives them: shown with escapes where they are no UTF-8.
 void FehlerMelden(const std::string& text) {
-    std::fprintf(stderr, "faro: %s\n", text.c_str());
+    std::fprintf(stderr, "faro: %s\n", Utf8Maskiert(text).c_str());
 }
 void StatusMelden(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", Utf8Maskiert(text).c_str());
 }
 
 bool IstOrdner(const std::string& pfad) {
@@ -139,7 +141,7 @@ int InfoAusfuehren(const Aufruf& a) {
         t += "  " + std::to_string(i) + ": " + Hex(ColorToColorWord(c)) + " R: " + std::to_string(c & 0xFF) +
              " G: " + std::to_string(c >> 8 & 0xFF) + " B: " + std::to_string(c >> 16 & 0xFF) + "\n";
     }
-    t += "Meldung: " + g.Ergebnis.Text + "\n";
+    t += "Meldung: " + Utf8Maskiert(g.Ergebnis.Text) + "\n";
     Ausgeben(t);
     return BeschwerdeMelden(quelle, g);
 }

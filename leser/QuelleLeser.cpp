@@ -113,8 +113,15 @@ class Leser {
         }
         const bool endeOhneKlammer = DatenLesen(d);
         if (d.FormatID == 0) d.FarbAnzahl = d.Palettenlaenge;
-        if (!z_.KlammerGesehen && endeOhneKlammer)
+        if (!z_.KlammerGesehen && endeOhneKlammer) {
+            // The brace may lie in the part of a line that is not read.
+            if (langeZeile_ > 0)
+                return {LeseArt::KeineEndeklammer,
+                        "es fehlt die Endeklammer: Zeile " + std::to_string(langeZeile_) + " ist zu lang (" +
+                            std::to_string(langeLaenge_) + " Zeichen, gelesen werden die ersten " +
+                            std::to_string(LeseZeile::kMaxLaenge) + ")"};
             return {LeseArt::KeineEndeklammer, "es fehlt die Endeklammer: " + ZeileBeschreiben()};
+        }
         std::string text = "gelesene Zeilen: " + std::to_string(zeilen_) +
                            " Palette: " + std::to_string(d.Palettenlaenge) + " Einträge";
         if (!notiz.empty()) text += " (" + notiz + ")";
@@ -125,6 +132,8 @@ class Leser {
     void ZeileHolen(MarkenSuche* suche = nullptr) {
         q_.Holen(z_, suche);
         ++zeilen_;
+        if (z_.Verworfen > 0 && langeZeile_ == 0)
+            langeZeile_ = zeilen_, langeLaenge_ = z_.Laenge + z_.Verworfen;
     }
     // Blank lines hold nothing the writer would put there; they are passed over.
     void InhaltsZeileHolen() {
@@ -311,6 +320,8 @@ class Leser {
     LeseZeile z_;
     std::int32_t zeilen_ = 0;
     bool klammerIrgendwo_ = false;
+    std::int32_t langeZeile_ = 0;  // the first line longer than is kept, and its length
+    std::int64_t langeLaenge_ = 0;
 };
 
 }  // namespace

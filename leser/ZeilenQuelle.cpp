@@ -27,6 +27,7 @@ void ZeilenQuelle::Schliessen() {
 void ZeilenQuelle::Holen(LeseZeile& z, MarkenSuche* suche) {
     z.Laenge = 0;
     z.Pos = 0;
+    z.Verworfen = 0;
     if (suche) suche->Beginnen();
     // The usual line: whole in the block, short, no CR but the one before its LF.
     std::string_view roh;
@@ -51,6 +52,7 @@ void ZeilenQuelle::Holen(LeseZeile& z, MarkenSuche* suche) {
             z.Laenge += std::int32_t(k);
         }
         if (suche) suche->Verworfen(p_, std::size_t(stop - p_));
+        z.Verworfen += (stop - p_) - std::count(p_, stop, '\r');
         p_ = stop;
         if (lf) {
             ++p_;

@@ -28,6 +28,10 @@ TEST_F(FaroTest, BadFilesExitOneWithOneLine) {
          "faro: Bild \"" + Pfad("fehlt.png") + "\" kann nicht gelesen werden: die Datei gibt es nicht"},
         {{"convert", text},
          "faro: Bild \"" + text + "\" kann nicht gelesen werden: kein BMP-, JPEG-, PNG- oder Ikonen-Bild"},
+        // A name that is no UTF-8, with a line end in it: escaped, one line.
+        {{"convert", Pfad("fehlt\xE4\n.png"), "--name", "x"},
+         "faro: Bild \"" + Pfad("fehlt") +
+             "\\xE4\\x0A.png\" kann nicht gelesen werden: die Datei gibt es nicht"},
         {{"convert", halb}, "faro: Bild \"" + halb + "\" kann nicht gelesen werden"},
         {{"convert", Pfad("ganz.png"), "--hollow", "6,0"},
          "faro: " + Pfad("ganz.png") + ": der Punkt 6,0 liegt nicht im Bild (6 x 4)"},

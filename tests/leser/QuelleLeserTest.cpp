@@ -317,6 +317,20 @@ TEST(QuelleLesen, HandEditedAndOddFiles) {
          "es fehlt die Endeklammer: Zeile 6 lautet :0x0001,0x0002,",
          {0, 3, 1},
          {1, 2}},
+        {"the data in one line longer than is read",
+         PlainKopf(100, 1) +
+             [] {
+                 std::string z;
+                 for (int i = 0; i < 100; ++i) z += "0x0001,";
+                 return z + " 0 };\r\n";
+             }(),
+         "es fehlt die Endeklammer: Zeile 6 ist zu lang (705 Zeichen, gelesen werden die ersten 255)",
+         {0, 100, 1},
+         [] {
+             std::vector<std::uint16_t> w(36, 1);
+             w.push_back(0);  // "0x0", where the line is cut
+             return w;
+         }()},
         {"the data end in blank lines without a closing brace",
          PlainKopf(3, 1) + "0x0001,\r\n\r\n   \r\n",
          "es fehlt die Endeklammer: Zeile 8 lautet :   ",
