@@ -198,22 +198,28 @@ TEST_F(Programm, DrawingExampleOfTheFormatDescriptionDrawsTheRows) {
                                         Q(Pfad("logo.c")) + Bibliothek() + "-o " + Q(Pfad("zeichnen"))));
     std::istringstream aus(Laufen(Pfad("zeichnen")));
     const Bitmap bild = BildLesenQt(Pfad("logo.png"));
-    for (int y = 0; y < bild.Height(); ++y) {
-        unsigned zeile = 0, spalte = 0;
-        char doppelpunkt = 0;
-        aus >> std::dec >> zeile >> spalte >> doppelpunkt;
-        ASSERT_EQ(zeile, unsigned(y));
-        EXPECT_EQ(spalte, 3u);
-        for (int x = 0; x < bild.Width(); ++x) {
-            unsigned gesendet = 0;
-            aus >> std::hex >> gesendet;
-            // RGB565 with the high byte first, as the driver sends it.
-            const TColor c = bild.Pixel(x, y);
-            const unsigned rgb =
-                ((c & 0xFF) >> 3) << 11 | ((c >> 8 & 0xFF) >> 2) << 5 | (c >> 16 & 0xFF) >> 3;
-            ASSERT_EQ(gesendet, (rgb & 0xFF) << 8 | rgb >> 8) << x << "," << y;
+    // The 19 columns at x = -5 and at x = 305 of 320: columns 5 .. 18 at 0, and 0 .. 14 at 305.
+    const struct { unsigned y, x, erste, zahl; } teile[] = {{0, 0, 5, 14}, {10, 305, 0, 15}};
+    for (const auto& t : teile)
+        for (int y = 0; y < bild.Height(); ++y) {
+            unsigned zeile = 0, spalte = 0;
+            char doppelpunkt = 0;
+            aus >> std::dec >> zeile >> spalte >> doppelpunkt;
+            ASSERT_EQ(zeile, t.y + unsigned(y));
+            EXPECT_EQ(spalte, t.x);
+            for (unsigned i = 0; i < t.zahl; ++i) {
+                unsigned gesendet = 0;
+                aus >> std::hex >> gesendet;
+                // RGB565 with the high byte first, as the driver sends it.
+                const TColor c = bild.Pixel(int(t.erste + i), y);
+                const unsigned rgb =
+                    ((c & 0xFF) >> 3) << 11 | ((c >> 8 & 0xFF) >> 2) << 5 | (c >> 16 & 0xFF) >> 3;
+                ASSERT_EQ(gesendet, (rgb & 0xFF) << 8 | rgb >> 8) << t.erste + i << "," << y;
+            }
         }
-    }
+    std::string rest;
+    aus >> rest;
+    EXPECT_TRUE(rest.empty()) << rest;
 }
 
 // Flat bands of a few colours, more than 65535 pixels in all: runs of the longest codes at K = 64.
