@@ -17,12 +17,10 @@ enum { kZeile, kUeber, kPassieren };
 #define LESEN(p) ((uint16_t)FARO_READ_WORD(p))
 
 #if defined(__GNUC__)
-#define FARO_INNEN static inline __attribute__((always_inline))
 /* Hides a pointer from the compiler's loop idioms: a copy loop never becomes a call to memcpy,
  * which the object may not need. */
 #define FARO_VERBERGEN(p) __asm__("" : "+r"(p))
 #else
-#define FARO_INNEN static
 #define FARO_VERBERGEN(p) ((void)0)
 #endif
 
@@ -30,7 +28,7 @@ enum { kZeile, kUeber, kPassieren };
 static const unsigned short kLeer[4] = {0, 0, 0, 0};
 
 /* A stored colour word in the given order; REV16 where the target has it. */
-FARO_INNEN unsigned umordnen(unsigned w, unsigned ordnung) {
+static unsigned umordnen(unsigned w, unsigned ordnung) {
     if (ordnung == FARO_ORDER_WORD) return w;
     w = (w & 0x1Fu) << 11 | (w & 0x7E0u) | w >> 11;
     if (ordnung == FARO_ORDER_RGB565_SWAPPED) w = (w & 0xFFu) << 8 | w >> 8;
