@@ -1,4 +1,4 @@
-#include "Befehlszaehler.h"
+#include "bench/Befehlszaehler.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "BenchUtil.h"
+#include "bench/BenchUtil.h"
 
 #include <sys/resource.h>
 #include <algorithm>

@@ -13,13 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Befehlszaehler.h"
-#include "BenchUtil.h"
-#include "CQuellSchreiber.h"
-#include "QuellWorte.h"
-#include "ReduceTile.h"
-#include "Testbild.h"
+#include "bench/Befehlszaehler.h"
+#include "bench/BenchUtil.h"
+#include "bench/Testbild.h"
 #include "faro_image.h"
+#include "reduktion/ReduceTile.h"
+#include "schreiber/CQuellSchreiber.h"
+#include "tests/device/QuellWorte.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchUtil.h"
-#include "JpegSchreiber.h"
-#include "Testbild.h"
+#include "bench/BenchUtil.h"
+#include "bench/Testbild.h"
+#include "tests/hilfe/JpegSchreiber.h"
 
 int main() {
     BenchOrdner ordner;

@@ -12,13 +12,13 @@
 #include <functional>
 #include <vector>
 
-#include "AppShell.h"
-#include "BenchUtil.h"
-#include "BmpSpeichern.h"
-#include "GeplanteDateiDialoge.h"
-#include "MainUnit.h"
-#include "ReduceTile.h"
-#include "Testbild.h"
+#include "bench/BenchUtil.h"
+#include "bench/Testbild.h"
+#include "bilddatei/BmpSpeichern.h"
+#include "converter/MainUnit.h"
+#include "platform/AppShell.h"
+#include "reduktion/ReduceTile.h"
+#include "tests/hilfe/GeplanteDateiDialoge.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell.h"
-#include "BenchUtil.h"
-#include "GeplanteDateiDialoge.h"
-#include "PaletteDatei.h"
-#include "TForm1.h"
-#include "TImage.h"
-#include "Testbild.h"
+#include "bench/BenchUtil.h"
+#include "bench/Testbild.h"
+#include "platform/AppShell.h"
+#include "platform/TImage.h"
+#include "tests/hilfe/GeplanteDateiDialoge.h"
+#include "tests/leser/PaletteDatei.h"
+#include "viewer/TForm1.h"
 
 namespace {
 

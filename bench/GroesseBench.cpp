@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "BenchUtil.h"
-#include "BildDatei.h"
-#include "JpegSchreiber.h"
-#include "Skalieren.h"
-#include "Testbild.h"
+#include "bench/BenchUtil.h"
+#include "bench/Testbild.h"
+#include "bilddatei/BildDatei.h"
+#include "common/Skalieren.h"
+#include "tests/hilfe/JpegSchreiber.h"
 
 namespace {
 

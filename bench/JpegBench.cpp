@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "BenchUtil.h"
-#include "BildDatei.h"
-#include "JpegSchreiber.h"
-#include "Testbild.h"
+#include "bench/BenchUtil.h"
+#include "bench/Testbild.h"
+#include "bilddatei/BildDatei.h"
+#include "tests/hilfe/JpegSchreiber.h"
 
 namespace {
 

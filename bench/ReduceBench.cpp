@@ -17,9 +17,9 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "BenchUtil.h"
-#include "ReduceTile.h"
-#include "Testbild.h"
+#include "bench/BenchUtil.h"
+#include "bench/Testbild.h"
+#include "reduktion/ReduceTile.h"
 
 // Every allocation carries its size in front and whether it counts, so live bytes can be followed.
 // Allocations of the sizes set in gAusgenommen (the index rows, the new 8-bit picture) do not count.

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "BitmapBild.h"
-#include "BmpSpeichern.h"
-#include "JpegSchreiber.h"
-#include "Testbild.h"
+#include "bench/Testbild.h"
+#include "bilddatei/BitmapBild.h"
+#include "bilddatei/BmpSpeichern.h"
+#include "tests/hilfe/JpegSchreiber.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "Testbild.h"
+#include "bench/Testbild.h"
 
 #include <algorithm>
 #include <cmath>

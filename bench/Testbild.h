@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Bitmap.h"
+#include "common/Bitmap.h"
 
 Bitmap FotoBild(int width, int height, unsigned seed = 1);
 

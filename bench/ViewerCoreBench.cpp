@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "BenchUtil.h"
-#include "BildDekodieren.h"
-#include "CQuellSchreiber.h"
-#include "Dekoder.h"
-#include "PixListe.h"
-#include "QuelleLeser.h"
-#include "ReduceTile.h"
-#include "Testbild.h"
+#include "bench/BenchUtil.h"
+#include "bench/Testbild.h"
+#include "leser/BildDekodieren.h"
+#include "leser/Dekoder.h"
+#include "leser/PixListe.h"
+#include "leser/QuelleLeser.h"
+#include "reduktion/ReduceTile.h"
+#include "schreiber/CQuellSchreiber.h"
 
 namespace {
 

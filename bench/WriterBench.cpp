@@ -10,10 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "BenchUtil.h"
-#include "CQuellSchreiber.h"
-#include "ReduceTile.h"
-#include "Testbild.h"
+#include "bench/BenchUtil.h"
+#include "bench/Testbild.h"
+#include "reduktion/ReduceTile.h"
+#include "schreiber/CQuellSchreiber.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Argumente.h"
+#include "cli/Argumente.h"
 
 #include <algorithm>
 #include <cctype>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Convert.h"
-#include "FarolinKern.h"
+#include "common/Convert.h"
+#include "wandlung/FarolinKern.h"
 
 // A usage error; what() is the one-line message without the "faro: " prefix.
 class AufrufFehler : public std::runtime_error {

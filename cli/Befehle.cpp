@@ -1,4 +1,4 @@
-#include "Befehle.h"
+#include "cli/Befehle.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "BildDekodieren.h"
-#include "BitmapBild.h"
-#include "BmpSpeichern.h"
-#include "Dekoder.h"
-#include "Hex4.h"
-#include "PixListe.h"
-#include "QuelleLeser.h"
-#include "SichereDatei.h"
+#include "bilddatei/BitmapBild.h"
+#include "bilddatei/BmpSpeichern.h"
+#include "common/Hex4.h"
+#include "common/SichereDatei.h"
+#include "leser/BildDekodieren.h"
+#include "leser/Dekoder.h"
+#include "leser/PixListe.h"
+#include "leser/QuelleLeser.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Argumente.h"
+#include "cli/Argumente.h"
 
 // A problem with a file's content (a reader complaint, a pick outside the picture).
 class InhaltsFehler : public std::runtime_error {

@@ -1,4 +1,4 @@
-#include "CBezeichner.h"
+#include "cli/CBezeichner.h"
 
 #include <algorithm>
 #include <iterator>

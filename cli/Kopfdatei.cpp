@@ -1,10 +1,10 @@
-#include "Kopfdatei.h"
+#include "cli/Kopfdatei.h"
 
 #include <algorithm>
 #include <cctype>
 #include <sstream>
 
-#include "SichereDatei.h"
+#include "common/SichereDatei.h"
 
 namespace {
 

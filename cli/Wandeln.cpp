@@ -5,17 +5,17 @@
 #include <memory>
 #include <set>
 
-#include "Befehle.h"
-#include "BildDatei.h"
-#include "BmpSpeichern.h"
-#include "CBezeichner.h"
-#include "CQuellSchreiber.h"
-#include "FarolinKern.h"
-#include "HollowReduktion.h"
-#include "Kopfdatei.h"
-#include "PixelGrenze.h"
-#include "ReduceTile.h"
-#include "Skalieren.h"
+#include "bilddatei/BildDatei.h"
+#include "bilddatei/BmpSpeichern.h"
+#include "cli/Befehle.h"
+#include "cli/CBezeichner.h"
+#include "cli/Kopfdatei.h"
+#include "common/PixelGrenze.h"
+#include "common/Skalieren.h"
+#include "reduktion/HollowReduktion.h"
+#include "reduktion/ReduceTile.h"
+#include "schreiber/CQuellSchreiber.h"
+#include "wandlung/FarolinKern.h"
 
 namespace fs = std::filesystem;
 

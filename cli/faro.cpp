@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "Argumente.h"
-#include "Befehle.h"
-#include "Meldung.h"
-#include "PixelGrenze.h"
-#include "SichereDatei.h"
-#include "Systemfehler.h"
+#include "cli/Argumente.h"
+#include "cli/Befehle.h"
+#include "common/Meldung.h"
+#include "common/PixelGrenze.h"
+#include "common/SichereDatei.h"
+#include "common/Systemfehler.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Bitmap.h"
+#include "common/Bitmap.h"
 
-#include "GrosseSeiten.h"
+#include "common/GrosseSeiten.h"
 
 #include <algorithm>
 #include <cstdlib>

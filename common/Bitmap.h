@@ -10,7 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "Convert.h"
+#include "common/Convert.h"
 
 enum class PixelFormat { pf1bit = 1, pf4bit = 4, pf8bit = 8, pf24bit = 24, pf32bit = 32 };
 

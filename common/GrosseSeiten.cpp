@@ -1,4 +1,4 @@
-#include "GrosseSeiten.h"
+#include "common/GrosseSeiten.h"
 
 #include <sys/mman.h>
 

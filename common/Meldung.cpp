@@ -1,4 +1,4 @@
-#include "Meldung.h"
+#include "common/Meldung.h"
 
 #include <cstdio>
 #include <utility>

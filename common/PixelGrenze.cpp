@@ -1,8 +1,8 @@
-#include "PixelGrenze.h"
+#include "common/PixelGrenze.h"
 
 #include <atomic>
 
-#include "Bitmap.h"  // BildZuGross
+#include "common/Bitmap.h"  // BildZuGross
 
 namespace {
 std::atomic<std::int64_t> grenze{kStandardPixelGrenze};

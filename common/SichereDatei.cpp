@@ -1,4 +1,4 @@
-#include "SichereDatei.h"
+#include "common/SichereDatei.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Systemfehler.h"
+#include "common/Systemfehler.h"
 
 namespace {
 

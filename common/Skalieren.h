@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Bitmap.h"
+#include "common/Bitmap.h"
 
 // The size of a breite x hoehe picture fitted inside maxBreite x maxHoehe with its aspect
 // ratio kept (each side at least 1), never larger than the picture; with `genau` simply

@@ -1,4 +1,4 @@
-#include "Systemfehler.h"
+#include "common/Systemfehler.h"
 
 #include <cerrno>
 

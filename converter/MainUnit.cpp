@@ -1,17 +1,17 @@
-#include "MainUnit.h"
+#include "converter/MainUnit.h"
 
 #include <QGroupBox>
 #include <QResizeEvent>
 #include <cmath>
 #include <optional>
 
-#include "AppShell.h"
-#include "BildDatei.h"
-#include "BmpSpeichern.h"
-#include "DateiAblage.h"
-#include "FensterSchrift.h"
-#include "PalettenStreifen.h"
-#include "ReduceTile.h"
+#include "bilddatei/BildDatei.h"
+#include "bilddatei/BmpSpeichern.h"
+#include "platform/AppShell.h"
+#include "platform/DateiAblage.h"
+#include "platform/FensterSchrift.h"
+#include "platform/PalettenStreifen.h"
+#include "reduktion/ReduceTile.h"
 
 namespace {
 // Outer size limit of the window, and the frame assumed until the window system tells its own.

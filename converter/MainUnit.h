@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "Bitmap.h"
-#include "CQuellSchreiber.h"
-#include "DateiDialoge.h"
-#include "FarolinKern.h"
-#include "StatusLeiste.h"
-#include "TImage.h"
-#include "TRadioGroup.h"
-#include "TUpDown.h"
+#include "common/Bitmap.h"
+#include "platform/DateiDialoge.h"
+#include "platform/StatusLeiste.h"
+#include "platform/TImage.h"
+#include "platform/TRadioGroup.h"
+#include "platform/TUpDown.h"
+#include "schreiber/CQuellSchreiber.h"
+#include "wandlung/FarolinKern.h"
 
 class QGroupBox;
 

@@ -1,8 +1,8 @@
 // Farolin: the converter's entry. No command-line arguments are read.
-#include "AppShell.h"
-#include "DateiDialoge.h"
-#include "MainUnit.h"
-#include "SichereDatei.h"
+#include "common/SichereDatei.h"
+#include "converter/MainUnit.h"
+#include "platform/AppShell.h"
+#include "platform/DateiDialoge.h"
 
 int main(int, char** argv) {
     int argc = 1;  // only the program's name: not even Qt's own options are read

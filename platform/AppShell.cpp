@@ -1,4 +1,4 @@
-#include "AppShell.h"
+#include "platform/AppShell.h"
 
 #include <QFile>
 #include <QLibraryInfo>
@@ -11,8 +11,8 @@
 #include <exception>
 #include <utility>
 
-#include "FensterSchrift.h"
-#include "Meldung.h"
+#include "common/Meldung.h"
+#include "platform/FensterSchrift.h"
 
 namespace {
 TApplication::FehlerAnzeige& Anzeige() {

@@ -1,4 +1,4 @@
-#include "DateiAblage.h"
+#include "platform/DateiAblage.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "AppShell.h"
+#include "platform/AppShell.h"
 
 namespace {
 // Sits on the window and takes its drag and drop events before the window does.

@@ -1,4 +1,4 @@
-#include "DateiDialoge.h"
+#include "platform/DateiDialoge.h"
 
 #include <QFileDialog>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "FensterSchrift.h"
+#include "platform/FensterSchrift.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ListenAnsicht.h"
+#include "platform/ListenAnsicht.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "PalettenStreifen.h"
+#include "platform/PalettenStreifen.h"
 
-#include "TImage.h"
+#include "platform/TImage.h"
 
 std::array<QRect, kStreifenZellen> StreifenZellen(QSize streifen) {
     const int cw = streifen.width() / 52, ch = streifen.height() / 4;

@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "Convert.h"
+#include "common/Convert.h"
 
 class TImage;
 

@@ -1,4 +1,4 @@
-#include "StatusLeiste.h"
+#include "platform/StatusLeiste.h"
 
 #include <QFontMetrics>
 

@@ -10,8 +10,8 @@
 #include <QRect>
 #include <QWidget>
 
-#include "Bitmap.h"
-#include "BitmapBild.h"
+#include "bilddatei/BitmapBild.h"
+#include "common/Bitmap.h"
 
 class TImage : public QWidget {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // Test main for the GUI test programs: one application object for all tests.
 #include <gtest/gtest.h>
 
-#include "AppShell.h"
+#include "platform/AppShell.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,4 +1,4 @@
-#include "TForm1.h"
+#include "viewer/TForm1.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -10,16 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "AppShell.h"
-#include "BildDekodieren.h"
-#include "DateiAblage.h"
-#include "FarolinKern.h"
-#include "FensterSchrift.h"
-#include "ListenAnsicht.h"
-#include "PalettenStreifen.h"
-#include "QuelleLeser.h"
-#include "StatusLeiste.h"
-#include "TImage.h"
+#include "common/FarbTexte.h"
+#include "leser/BildDekodieren.h"
+#include "leser/QuelleLeser.h"
+#include "platform/AppShell.h"
+#include "platform/DateiAblage.h"
+#include "platform/FensterSchrift.h"
+#include "platform/ListenAnsicht.h"
+#include "platform/PalettenStreifen.h"
+#include "platform/StatusLeiste.h"
+#include "platform/TImage.h"
 
 namespace {
 constexpr int kGruppeBreite = 117;  // GroupBox1

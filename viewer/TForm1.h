@@ -8,11 +8,11 @@
 #include <array>
 #include <cstdint>
 
-#include "BildDaten.h"
-#include "Bitmap.h"
-#include "DateiDialoge.h"
-#include "Dekoder.h"
-#include "PixListe.h"
+#include "common/Bitmap.h"
+#include "leser/BildDaten.h"
+#include "leser/Dekoder.h"
+#include "leser/PixListe.h"
+#include "platform/DateiDialoge.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -1,7 +1,7 @@
 // Farolook: shows a C image source as a picture. No command-line arguments are read.
-#include "AppShell.h"
-#include "DateiDialoge.h"
-#include "TForm1.h"
+#include "platform/AppShell.h"
+#include "platform/DateiDialoge.h"
+#include "viewer/TForm1.h"
 
 int main(int, char** argv) {
     int argc = 1;  // only the program's name: not even Qt's own options are read

@@ -4,9 +4,9 @@
 #include <functional>
 #include <map>
 
-#include "Convert.h"
-#include "FaroLauf.h"
-#include "JpegSchreiber.h"
+#include "common/Convert.h"
+#include "tests/cli/FaroLauf.h"
+#include "tests/hilfe/JpegSchreiber.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // faro run as a process on fixtures made in a temporary folder: converting pictures.
 #include <gtest/gtest.h>
 
-#include "../viewer/Beispiele.h"
-#include "BmpSpeichern.h"
-#include "Convert.h"
-#include "FaroLauf.h"
-#include "JpegSchreiber.h"
+#include "bilddatei/BmpSpeichern.h"
+#include "common/Convert.h"
+#include "tests/cli/FaroLauf.h"
+#include "tests/hilfe/JpegSchreiber.h"
+#include "tests/leser/Beispiele.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "BildDatei.h"
-#include "FaroLauf.h"
-#include "JpegSchreiber.h"
-#include "Skalieren.h"
+#include "bilddatei/BildDatei.h"
+#include "common/Skalieren.h"
+#include "tests/cli/FaroLauf.h"
+#include "tests/hilfe/JpegSchreiber.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "FaroLauf.h"
+#include "tests/cli/FaroLauf.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FaroLauf.h"
+#include "tests/cli/FaroLauf.h"
 
 #include <fcntl.h>
 #include <spawn.h>

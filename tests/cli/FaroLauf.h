@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "BitmapBild.h"
-#include "Testdateien.h"
+#include "bilddatei/BitmapBild.h"
+#include "tests/hilfe/Testdateien.h"
 
 struct FaroErgebnis {
     int Status = -1;  // exit status; -1 when the process did not exit normally

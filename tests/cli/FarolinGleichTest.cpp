@@ -2,10 +2,10 @@
 // the command run on the same picture with the same choices.
 #include <gtest/gtest.h>
 
-#include "FaroLauf.h"
-#include "GeplanteDateiDialoge.h"
-#include "JpegSchreiber.h"
-#include "MainUnit.h"
+#include "converter/MainUnit.h"
+#include "tests/cli/FaroLauf.h"
+#include "tests/hilfe/GeplanteDateiDialoge.h"
+#include "tests/hilfe/JpegSchreiber.h"
 
 namespace {
 

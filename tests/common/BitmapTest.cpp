@@ -1,4 +1,4 @@
-#include "Bitmap.h"
+#include "common/Bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SichereDatei.h"
+#include "common/SichereDatei.h"
 
 #include <gtest/gtest.h>
 

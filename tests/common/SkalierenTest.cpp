@@ -1,4 +1,4 @@
-#include "Skalieren.h"
+#include "common/Skalieren.h"
 
 #include <gtest/gtest.h>
 

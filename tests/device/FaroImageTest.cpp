@@ -8,9 +8,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "Convert.h"
-#include "Geraet.h"
+#include "common/Convert.h"
 #include "faro_image.h"
+#include "tests/device/Geraet.h"
 
 namespace {
 

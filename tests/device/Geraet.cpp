@@ -1,13 +1,13 @@
-#include "Geraet.h"
+#include "tests/device/Geraet.h"
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 
-#include "CQuellSchreiber.h"
-#include "ReduceTile.h"
-#include "TempOrdner.h"
-#include "Testdateien.h"
+#include "reduktion/ReduceTile.h"
+#include "schreiber/CQuellSchreiber.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testdateien.h"
 
 Bitmap GeraeteBild(int breite, int hoehe, unsigned seed) {
     Bitmap b(breite, hoehe, PixelFormat::pf24bit);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "QuellWorte.h"
+#include "common/Bitmap.h"
+#include "tests/device/QuellWorte.h"
 
 // Gradients with noise and a flat area, so that runs of every length occur; enough
 // distinct colours for 255 palette entries once it has some 600 pixels.

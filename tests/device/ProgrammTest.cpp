@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "Convert.h"
-#include "FaroLauf.h"
-#include "Geraet.h"
+#include "common/Convert.h"
+#include "tests/cli/FaroLauf.h"
+#include "tests/device/Geraet.h"
 
 namespace {
 

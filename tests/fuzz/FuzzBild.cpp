@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "BildDatei.h"
-#include "PixelGrenze.h"
+#include "bilddatei/BildDatei.h"
+#include "common/PixelGrenze.h"
 
 namespace {
 // Large pictures are slow to decode, not interesting: the limit itself is reached

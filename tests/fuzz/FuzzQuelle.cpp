@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "BildDekodieren.h"
-#include "Dekoder.h"
-#include "PixListe.h"
-#include "PixelGrenze.h"
-#include "QuelleLeser.h"
-#include "Teildurchgang.h"
+#include "common/PixelGrenze.h"
+#include "leser/BildDekodieren.h"
+#include "leser/Dekoder.h"
+#include "leser/PixListe.h"
+#include "leser/QuelleLeser.h"
+#include "leser/Teildurchgang.h"
 
 namespace {
 // Pictures up to this size are drawn and listed whole when their stored words hold a fair

@@ -1,4 +1,4 @@
-#include "GeplanteDateiDialoge.h"
+#include "tests/hilfe/GeplanteDateiDialoge.h"
 
 std::optional<QString> GeplanteDateiDialoge::Naechste(const DialogOptionen& o) {
     gefragt_.push_back(o);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "DateiDialoge.h"
+#include "platform/DateiDialoge.h"
 
 // Answers planned in advance, for tests; records what each dialog was asked with.
 class GeplanteDateiDialoge : public DateiDialoge {

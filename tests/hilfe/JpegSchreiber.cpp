@@ -1,11 +1,11 @@
-#include "JpegSchreiber.h"
+#include "tests/hilfe/JpegSchreiber.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "JpegFehler.h"
-#include "SichereDatei.h"
+#include "bilddatei/JpegFehler.h"
+#include "common/SichereDatei.h"
 
 namespace {
 

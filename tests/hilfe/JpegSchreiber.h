@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Bitmap.h"
+#include "common/Bitmap.h"
 
 struct JpegOptionen {
     enum class Farbraum { Farbe, Grau, Cmyk };

@@ -1,0 +1,14 @@
+// The texts both windows show for a palette entry and a colour.
+#pragma once
+
+#include <string>
+
+#include "common/Convert.h"
+
+// What a palette lookup gives when no entry holds the colour.
+constexpr int kKeinEintrag = 256;
+
+// " Palette[i]" for an entry, " Palette: fehlt" for kKeinEintrag.
+std::string PaletteText(int eintrag);
+// " R:r G:g B:b" of a colour.
+std::string FarbText(TColor c);

@@ -1,0 +1,37 @@
+// Reading a C image source into the viewer's picture data, line by line with a
+// small number parser. Palette-coded pixel data stay packed; the decoder expands them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/SichereDatei.h"  // DateiFehler
+#include "leser/BildDaten.h"
+#include "leser/LeseZeile.h"  // the current line, exposed for tests of the number parser
+
+// How a reading ended. Callers decide by this, never by the text.
+enum class LeseArt {
+    Gelesen,                   // the data words were read: the summary "gelesene Zeilen: ..."
+    KeinArray,                 // no "{" of an array declaration in the file
+    KeinPalettenende,          // the line after the palette lacks "Palettenende"; no data words read
+    KeineEndeklammer,          // the file ended before the data words' closing brace
+    ZuVielePalettenEintraege,  // read, with the palette cut to 256 entries
+    ZuGross,                   // the header's picture is beyond the pixel limit; no data words read
+};
+
+struct LeseErgebnis {
+    LeseArt Art = LeseArt::Gelesen;
+    std::string Text;  // for the message panel (UTF-8)
+
+    // The reader complained instead of giving its summary.
+    bool Beschwerde() const { return Art != LeseArt::Gelesen && Art != LeseArt::ZuVielePalettenEintraege; }
+};
+
+// Reads the file at `pfad` into `daten`. A file that cannot be opened, read or closed
+// throws DateiFehler with the system's message; when the open fails, `daten` stays as
+// it was.
+LeseErgebnis QuelleLesen(const std::string& pfad, BildDaten& daten);
+// The same reading from bytes already in memory; `name` stands for the file in messages.
+LeseErgebnis QuelleAusSpeicherLesen(std::string_view inhalt, BildDaten& daten,
+                                    const std::string& name = "Speicher");

@@ -1,5 +1,0 @@
-#include "BildDateiFehler.h"
-
-std::string BildFehlerText(const std::string& pfad, const std::string& grund) {
-    return "Bild \"" + pfad + "\" kann nicht gelesen werden: " + grund;
-}
