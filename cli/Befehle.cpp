@@ -73,7 +73,7 @@ void BildDateiSchreiben(const Bitmap& bmp, const std::string& pfad) {
 
 // A reader complaint, or pixel data that end early: one line, status 1. 0 when there is neither.
 int BeschwerdeMelden(const std::string& pfad, const Gelesen& g) {
-    if (g.Ergebnis.Art == LeseArt::ZuGross) {
+    if (g.Ergebnis.Art == LeseArt::ZuGross || g.Ergebnis.Art == LeseArt::ZuLang) {
         FehlerMelden(g.Ergebnis.Text);  // names the file itself
         return 1;
     }

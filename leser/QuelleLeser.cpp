@@ -50,8 +50,12 @@ class Leser {
     Leser(ZeilenQuelle& quelle, const std::string& name) : q_(quelle), name_(name) {}
 
     LeseErgebnis Lesen(BildDaten& d) {
+        q_.GrenzeSetzen(kVorArrayGrenze);
         if (!ArrayFinden()) {
             LeeresBild(d);
+            if (q_.GrenzeErreicht())
+                return {LeseArt::ZuLang, "Datei \"" + name_ + "\" ist keine C-Quelle: in ihren ersten " +
+                                             std::to_string(kVorArrayGrenze >> 20) + " MiB steht kein Array"};
             return {LeseArt::KeinArray, klammerIrgendwo_
                                             ? "kein Array gefunden: keine \"{\" nach \"[] =\" in der Datei"
                                             : "kein Array gefunden: keine \"{\" in der Datei"};
@@ -111,8 +115,16 @@ class Leser {
             if (d.FormatID == 0) d.Palettenlaenge = 0, d.FarbAnzahl = 0;
             return {LeseArt::ZuGross, PixelGrenzeText(name_, d.dX, d.dY)};
         }
+        // However a file is laid out, it takes no more than this for the words its picture can need.
+        const std::int64_t grenze = q_.Gelesen() + kVorArrayGrenze + kBytesJeWort * (d.PixelZahl() + 1);
+        q_.GrenzeSetzen(grenze);
         const bool endeOhneKlammer = DatenLesen(d);
         if (d.FormatID == 0) d.FarbAnzahl = d.Palettenlaenge;
+        if (q_.GrenzeErreicht() && endeOhneKlammer)
+            return {LeseArt::ZuLang, "Datei \"" + name_ +
+                                         "\" ist länger, als eine C-Quelle eines Bildes von " +
+                                         std::to_string(d.dX) + " x " + std::to_string(d.dY) +
+                                         " Pixeln sein kann (" + std::to_string(grenze) + " Bytes)"};
         if (!z_.KlammerGesehen && endeOhneKlammer) {
             // The brace may lie in the part of a line that is not read.
             if (langeZeile_ > 0)

@@ -63,6 +63,10 @@ void ZeilenQuelle::Holen(LeseZeile& z, MarkenSuche* suche) {
 
 bool ZeilenQuelle::Nachfuellen() {
     if (fd_ < 0 || amEnde_) return false;
+    if (gelesen_ >= grenze_) {
+        amEnde_ = grenzeErreicht_ = true;
+        return false;
+    }
     ssize_t n;
     do n = read(fd_, block_.data(), block_.size());
     while (n < 0 && errno == EINTR);
@@ -71,6 +75,7 @@ bool ZeilenQuelle::Nachfuellen() {
         amEnde_ = true;
         return false;
     }
+    gelesen_ += n;
     p_ = block_.data();
     e_ = p_ + n;
     return true;

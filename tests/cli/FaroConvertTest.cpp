@@ -40,6 +40,10 @@ TEST_F(FaroTest, BadFilesExitOneWithOneLine) {
         {{"info", Pfad("fehlt.c")}, "faro: Datei \"" + Pfad("fehlt.c") + "\" kann nicht geöffnet werden"},
         {{"pixels", ordner_.string()},
          "faro: Datei \"" + ordner_.string() + "\" kann nicht gelesen werden: das ist ein Ordner"},
+        // An input without an end is read no further than a C source can be.
+        {{"info", "/dev/zero"}, "faro: Datei \"/dev/zero\" ist keine C-Quelle: in ihren ersten 64 MiB"},
+        {{"pixels", "/dev/zero"}, "faro: Datei \"/dev/zero\" ist keine C-Quelle"},
+        {{"decode", "/dev/zero", "-o", Pfad("null.png")}, "faro: Datei \"/dev/zero\" ist keine C-Quelle"},
         {{"decode", leer, "-o", Pfad("leer.png")},
          "faro: " + leer + ": das Bild ist leer (0 x 1), nichts geschrieben"},
     };

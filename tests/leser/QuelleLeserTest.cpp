@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <thread>
+
+#include <unistd.h>
+#include <csignal>
 
 #include "common/PixelGrenze.h"
 #include "leser/BildDekodieren.h"
@@ -216,7 +220,7 @@ TEST(QuelleLesen, ALineChangedAmidLinesOfOneLayoutReadsAsTheParserReadsIt) {
                 if (anders != zeile) varianten.push_back(anders);
             }
             varianten.push_back(std::string(zeile).erase(i, 1));
-            varianten.push_back(std::string(zeile).insert(i, " "));
+            varianten.push_back(zeile.substr(0, i) + ' ' + zeile.substr(i));
         }
         for (const std::string& anders : varianten) {
             SCOPED_TRACE(anders);
@@ -518,6 +522,42 @@ TEST(QuelleLesen, StoreFollowsTheWordsReadAndThePixelLimitRefusesFirst) {
     EXPECT_THAT(gross.Text, HasSubstr(std::to_string(PixelGrenze())));
     EXPECT_EQ(frisch->WorteGelesen, 0);
     EXPECT_EQ(frisch->WortPuffer.size(), 0u);
+}
+
+// An input without an end (here a pipe that is written to until it is closed) is read no further
+// than a C source can be: before its array, and for the words of the picture its header gives.
+TEST(QuelleLesen, InputsWithoutAnEndAreReadNoFurtherThanTheirPictureNeeds) {
+    std::signal(SIGPIPE, SIG_IGN);
+    const struct {
+        const char* was;
+        std::string anfang;  // then blanks without end
+        std::string meldung;
+        LeseArt art;
+    } faelle[] = {
+        {"no array", "", "ist keine C-Quelle: in ihren ersten 64 MiB steht kein Array", LeseArt::ZuLang},
+        {"data without an end", testquelle::Kopf("t", 0, 0, 2, 1) + "0x0001,",
+         "ist länger, als eine C-Quelle eines Bildes von 2 x 1 Pixeln sein kann", LeseArt::ZuLang},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        int rohr[2];
+        ASSERT_EQ(pipe(rohr), 0);
+        std::thread schreiber([&] {
+            std::string block = f.anfang + std::string(1 << 16, ' ');
+            for (;;) {
+                if (write(rohr[1], block.data(), block.size()) < 0) break;
+                block.assign(1 << 16, ' ');
+            }
+            close(rohr[1]);
+        });
+        const std::string pfad = "/proc/self/fd/" + std::to_string(rohr[0]);
+        auto d = std::make_unique<BildDaten>();
+        const LeseErgebnis e = QuelleLesen(pfad, *d);
+        close(rohr[0]);
+        schreiber.join();
+        EXPECT_EQ(e.Art, f.art);
+        EXPECT_THAT(e.Text, HasSubstr("Datei \"" + pfad + "\" " + f.meldung));
+    }
 }
 
 TEST(QuelleLesen, FileThatCannotBeReadThrowsAndChangesNothing) {
