@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     const ProgrammLauf djpeg =
-        ProgrammMessen({"djpeg", "-bmp", "-outfile", "/dev/null", p("progressiv.jpg")}, kGrenze, kSekunden);
-    std::printf("  peer: djpeg -bmp of the progressive JPEG      peak %8.1f MiB  %7.2f s  status %d\n",
+        ProgrammMessen({"djpeg", "-outfile", "/dev/null", p("progressiv.jpg")}, kGrenze, kSekunden);
+    std::printf("  peer: djpeg (PPM) of the progressive JPEG     peak %8.1f MiB  %7.2f s  status %d\n",
                 djpeg.Spitze / kMiB, djpeg.Sekunden, djpeg.Status);
     return 0;
 }

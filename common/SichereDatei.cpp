@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <vector>
 
 #include "common/Systemfehler.h"
@@ -220,9 +223,64 @@ void SichereDatei::Ersetzen() {
     temp_.clear();
 }
 
+// The saves of the GemeinsamErsetzen under way in this thread.
+thread_local GemeinsamErsetzen* aktiveGruppe = nullptr;
+
 void SichereDatei::Abschliessen() {
     Sichern();
+    // A direct write has nothing left to put in place.
+    if (aktiveGruppe && (fd_ >= 0 || !temp_.empty())) return aktiveGruppe->wartend_.push_back(Abgeben());
     Ersetzen();
+}
+
+std::unique_ptr<SichereDatei> SichereDatei::Abgeben() {
+    std::unique_ptr<SichereDatei> neu(new SichereDatei);
+    neu->ziel_ = ziel_, neu->echt_ = echt_, neu->temp_ = temp_, neu->muster_ = muster_;
+    neu->fd_ = fd_, neu->gesichert_ = gesichert_;
+    if (!temp_.empty()) {
+        neu->platz_ = Eintragen(neu->temp_.c_str());  // the signal handler holds the name's new place first
+        Austragen(platz_);
+    }
+    fd_ = -1, platz_ = -1;
+    temp_.clear();
+    return neu;
+}
+
+GemeinsamErsetzen::GemeinsamErsetzen() : vorher_(aktiveGruppe) {
+    aktiveGruppe = this;
+}
+
+GemeinsamErsetzen::~GemeinsamErsetzen() {
+    if (aktiveGruppe == this) aktiveGruppe = vorher_;
+}
+
+void GemeinsamErsetzen::Ersetzen() {
+    aktiveGruppe = vorher_;
+    // Each folder locked, in one order, so that runs that write the same files put theirs in place one
+    // run after the other, never mixed.
+    std::set<std::string> ordner;
+    for (const auto& d : wartend_) ordner.insert(Ordner(d->echt_).empty() ? "." : Ordner(d->echt_));
+    std::vector<int> sperren;
+    for (const std::string& o : ordner)
+        if (const int fd = open(o.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+            while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            sperren.push_back(fd);
+        }
+    const SignalSperre sperre;
+    std::string ersetzt;
+    try {
+        for (const auto& d : wartend_) {
+            d->Ersetzen();
+            ersetzt += (ersetzt.empty() ? "\"" : ", \"") + d->Ziel() + "\"";
+        }
+    } catch (const DateiFehler& e) {
+        for (const int fd : sperren) close(fd);
+        if (ersetzt.empty()) throw;
+        throw DateiFehler(std::string(e.what()) + " (schon ersetzt: " + ersetzt + ")");
+    }
+    for (const int fd : sperren) close(fd);
+    wartend_.clear();
 }
 
 void SichereDatei::Schliessen() {

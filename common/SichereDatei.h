@@ -18,8 +18,10 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // A file that cannot be created, written or renamed; what() names the file and the reason.
 class DateiFehler : public std::runtime_error {
@@ -55,6 +57,9 @@ class SichereDatei {
     static void BeiSignalenAufraeumen();
 
   private:
+    friend class GemeinsamErsetzen;
+    SichereDatei() = default;
+    std::unique_ptr<SichereDatei> Abgeben();  // a save of this one's state; this one is left empty
     void DirektOeffnen(const struct stat& was);
     void Schliessen();
     [[noreturn]] void Fehler(const std::string& was, int fehlerNummer);
@@ -66,6 +71,27 @@ class SichereDatei {
     int fd_ = -1;
     int platz_ = -1;  // this save's entry in the list the signal handler clears
     bool gesichert_ = false;
+};
+
+// Saves that belong together (a C source, its header and its BMP): while one lives in the
+// thread, Abschliessen() secures each file and leaves it waiting; Ersetzen() then puts them all
+// in place, one right after the other, with the signals held and each target folder locked
+// (flock) against other runs doing the same. Destroyed before, as when an error ends the work,
+// it drops them and every target stays as it was. Only a failure between two of the renames
+// (a folder that changed meanwhile) leaves those before it in place; its DateiFehler names them.
+class GemeinsamErsetzen {
+  public:
+    GemeinsamErsetzen();
+    ~GemeinsamErsetzen();
+    GemeinsamErsetzen(const GemeinsamErsetzen&) = delete;
+    GemeinsamErsetzen& operator=(const GemeinsamErsetzen&) = delete;
+
+    void Ersetzen();  // throws DateiFehler
+
+  private:
+    friend class SichereDatei;
+    std::vector<std::unique_ptr<SichereDatei>> wartend_;
+    GemeinsamErsetzen* vorher_;
 };
 
 // SIGINT, SIGTERM and SIGHUP wait while it lives (in the thread that saves), so that they

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -290,6 +291,69 @@ TEST_P(SichereDateiTest, SignalWaitsUntilSavesThatBelongTogetherAreInPlace) {
         ::testing::KilledBySignal(SIGTERM), "");
     EXPECT_EQ(Lesen(dir_ / "a.c"), "neu");
     EXPECT_EQ(Lesen(dir_ / "a.h"), "neu");
+    EXPECT_EQ(Dateien(), 2u);
+}
+
+// Saves that belong together are put in place together, or, when one of them fails, none is.
+TEST_P(SichereDateiTest, SavesThatBelongTogetherReplaceTogetherOrNotAtAll) {
+    std::ofstream(dir_ / "a.c") << "alt";
+    std::ofstream(dir_ / "a.h") << "alt";
+    const auto speichern = [](const fs::path& p) {
+        SichereDatei d(p.string());
+        d.Schreiben("neu", 3);
+        d.Abschliessen();
+    };
+    {
+        GemeinsamErsetzen gruppe;
+        speichern(dir_ / "a.c");
+        EXPECT_EQ(Lesen(dir_ / "a.c"), "alt");  // waits for the others
+        EXPECT_THROW(speichern(dir_ / "fehlt" / "a.h"), DateiFehler);
+    }
+    EXPECT_EQ(Lesen(dir_ / "a.c"), "alt");
+    EXPECT_EQ(Dateien(), 2u);
+    {
+        GemeinsamErsetzen gruppe;
+        speichern(dir_ / "a.c");
+        speichern(dir_ / "a.h");
+        speichern(dir_ / "neu.bmp");
+        EXPECT_EQ(Lesen(dir_ / "a.h"), "alt");
+        gruppe.Ersetzen();
+    }
+    EXPECT_EQ(Lesen(dir_ / "a.c"), "neu");
+    EXPECT_EQ(Lesen(dir_ / "a.h"), "neu");
+    EXPECT_EQ(Lesen(dir_ / "neu.bmp"), "neu");
+    EXPECT_EQ(Dateien(), 3u);
+}
+
+// Runs racing to write the same pair leave the pair of one run.
+TEST_P(SichereDateiTest, RacingSavesOfAPairLeaveOneRunsPair) {
+    for (int runde = 0; runde < 12; ++runde) {
+        std::vector<pid_t> kinder;
+        for (int k = 0; k < 8; ++k) {
+            const pid_t kind = fork();
+            ASSERT_GE(kind, 0);
+            if (kind == 0) {
+                const std::string inhalt = std::to_string(k) + std::string(4096, 'x');
+                for (int mal = 0; mal < 4; ++mal) {
+                    GemeinsamErsetzen gruppe;
+                    for (const char* name : {"a.c", "a.h"}) {
+                        SichereDatei d((dir_ / name).string());
+                        d.Schreiben(inhalt.data(), inhalt.size());
+                        d.Abschliessen();
+                    }
+                    gruppe.Ersetzen();
+                }
+                _exit(0);
+            }
+            kinder.push_back(kind);
+        }
+        for (const pid_t kind : kinder) {
+            int status = 0;
+            ASSERT_EQ(waitpid(kind, &status, 0), kind);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        EXPECT_EQ(Lesen(dir_ / "a.c"), Lesen(dir_ / "a.h")) << runde;
+    }
     EXPECT_EQ(Dateien(), 2u);
 }
 
