@@ -7,11 +7,13 @@
 
 #include "bilddatei/BildDatei.h"
 #include "bilddatei/BmpSpeichern.h"
+#include "common/FarbTexte.h"
+#include "converter/Auswahl.h"
 #include "platform/AppShell.h"
 #include "platform/DateiAblage.h"
 #include "platform/FensterSchrift.h"
 #include "platform/PalettenStreifen.h"
-#include "reduktion/ReduceTile.h"
+#include "wandlung/CName.h"
 
 namespace {
 // Outer size limit of the window, and the frame assumed until the window system tells its own.
@@ -278,7 +280,8 @@ void TMainForm::Konvertieren() {
     ArbBmp.Assign(UrBmp);  // every conversion starts again from the loaded picture
     const int n = FarbZahl(ColoRadio->ItemIndex(), FaUD->Position());
     KonversionsBits = n;
-    const int count = ReduceBitmap(&ArbBmp, n, Palette.data());
+    const int count = Wandel.Reduzieren(ArbBmp, n);
+    Wandel.Palette().InPuffer(Palette.data());
     ZielBmp.Assign(ArbBmp);
     SetPanel(1, " Colors= " + Zahl(count));
     BselNachWasRadio();
@@ -304,9 +307,10 @@ void TMainForm::WasRadioClick() {
 void TMainForm::TheImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
     if (!istKonvertiert) return;
     const TColor c = ZielBmp.Pixel(X, Y);  // the converted picture, also while "Original" is shown
-    const HollowWahl wahl = HollowPicken(Palette.data(), c, HollowGroup->ItemIndex() == 0);
-    if (wahl.Gesetzt) {
-        IDHollow = wahl.Wort;
+    const HollowWahl wahl = Wandel.Picken(c);
+    // Only "mit Maus wählen" takes the colour; one in no entry leaves the hollow colour as it was.
+    if (HollowGroup->ItemIndex() == 0 && wahl.Wort) {
+        IDHollow = *wahl.Wort;
         LeereFarbe->SetColor(c);
         LeereFarbe->setText("HOLLOW = " + Zahl(wahl.Eintrag));
     }
@@ -316,7 +320,7 @@ void TMainForm::TheImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X,
 
 void TMainForm::PalImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
     const TColor c = PalImage->Pixel(X, Y);
-    SetPanel(1, QString::fromStdString(PaletteText(PaletteSuchen(Palette.data(), c)) + FarbText(c)));
+    SetPanel(1, QString::fromStdString(PaletteText(Wandel.Palette().Suchen(c)) + FarbText(c)));
 }
 
 void TMainForm::BMPButtonClick() {
@@ -337,8 +341,8 @@ void TMainForm::SpeicherButtonClick() {
         SetPanel(1, "HEY.. falsches C Format!");
         return;
     }
-    const SpeicherErgebnis e =
-        CQuelleSpeichern(*schreiber_, *format, pfad->toStdString(), ZielBmp, Palette.data(), KonversionsBits,
-                         HollowWort(HollowGroup->ItemIndex(), IDHollow), ImgName->text().toStdString());
+    const SpeicherErgebnis e = Wandel.CSpeichern(*schreiber_, pfad->toStdString(), ZielBmp, *format,
+                                                 HollowWortAusItem(HollowGroup->ItemIndex(), IDHollow),
+                                                 ImgName->text().toStdString());
     if (!e.StatusText.empty()) SetPanel(1, QString::fromStdString(e.StatusText));
 }

@@ -18,7 +18,7 @@
 #include "platform/TRadioGroup.h"
 #include "platform/TUpDown.h"
 #include "schreiber/CQuellSchreiber.h"
-#include "wandlung/FarolinKern.h"
+#include "wandlung/Wandlung.h"
 
 class QGroupBox;
 
@@ -81,8 +81,10 @@ class TMainForm : public QWidget {
     std::uint16_t IDHollow = kStartHollow;
     bool istKonvertiert = false;
     std::int32_t KonversionsBits = 0;
-    // Palette buffer: 256 entries red, green, blue, 0.
-    std::array<std::uint8_t, 1024> Palette{};
+    // Palette buffer: 256 entries red, green, blue, 0, filled from the conversion step's palette.
+    std::array<std::uint8_t, Farbpalette::kPufferBytes> Palette{};
+    // The conversion step: the last reduction's palette and colour count.
+    Wandlung Wandel;
 
     // Event handlers, bound to the controls under the application's exception guard.
     void FormCreate();
