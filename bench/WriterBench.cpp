@@ -19,7 +19,7 @@ namespace {
 
 struct Reduziert {
     Bitmap bild;
-    Farbpalette palette;
+    Farbpalette palette{};
 };
 
 // A photo reduced as "Umwandeln" does it: an 8-bit picture and its palette.

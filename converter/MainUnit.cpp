@@ -157,7 +157,7 @@ void TMainForm::FormCreate() {
     UrBmp = Bitmap();
     ZielBmp = Bitmap();
     ArbBmp = Bitmap();
-    SetPanel(0, "kein Bild geladen");
+    PanelSetzen(0, "kein Bild geladen");
     Urname.clear();
     istKonvertiert = false;
     IDHollow = kStartHollow;
@@ -232,7 +232,7 @@ void TMainForm::BildLaden(const QString& pfad) {
         art = BildArt::Jpeg;
     if (art) BildAufBitmap(BildLesen(p, *art), UrBmp);  // a failed read ends the load here
 
-    SetPanel(0, "Bild: " + pfad + " " + Zahl(UrBmp.Width()) + "x" + Zahl(UrBmp.Height()));
+    PanelSetzen(0, "Bild: " + pfad + " " + Zahl(UrBmp.Width()) + "x" + Zahl(UrBmp.Height()));
     ArbBmp.Assign(UrBmp);
     ZielBmp.SetSize(UrBmp.Width(), UrBmp.Height());
     Bsel = kBselOriginal;
@@ -250,7 +250,7 @@ void TMainForm::BildZeigen() {
 }
 
 void TMainForm::TheImageMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int X, int Y) {
-    SetPanel(1, Zahl(X) + ":" + Zahl(Y));
+    PanelSetzen(1, Zahl(X) + ":" + Zahl(Y));
 }
 
 void TMainForm::WandelButtonClick() {
@@ -283,7 +283,7 @@ void TMainForm::Konvertieren() {
     const int count = Wandel.Reduzieren(ArbBmp, n);
     Wandel.Palette().InPuffer(Palette.data());
     ZielBmp.Assign(ArbBmp);
-    SetPanel(1, " Colors= " + Zahl(count));
+    PanelSetzen(1, " Colors= " + Zahl(count));
     BselNachWasRadio();
     PalettenStreifen(n);
 }
@@ -314,13 +314,13 @@ void TMainForm::TheImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X,
         LeereFarbe->SetColor(c);
         LeereFarbe->setText("HOLLOW = " + Zahl(wahl.Eintrag));
     }
-    SetPanel(2, "Pixel " + Zahl(X) + ":" + Zahl(Y) + " = " + QString::fromStdString(FarbText(c)) +
-                    QString::fromStdString(PaletteText(wahl.Eintrag)));
+    PanelSetzen(2, "Pixel " + Zahl(X) + ":" + Zahl(Y) + " = " + QString::fromStdString(FarbText(c)) +
+                       QString::fromStdString(PaletteText(wahl.Eintrag)));
 }
 
 void TMainForm::PalImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
     const TColor c = PalImage->Pixel(X, Y);
-    SetPanel(1, QString::fromStdString(PaletteText(Wandel.Palette().Suchen(c)) + FarbText(c)));
+    PanelSetzen(1, QString::fromStdString(PaletteText(Wandel.Palette().Suchen(c)) + FarbText(c)));
 }
 
 void TMainForm::BMPButtonClick() {
@@ -331,18 +331,18 @@ void TMainForm::BMPButtonClick() {
 void TMainForm::SpeicherButtonClick() {
     // Before a conversion there is nothing to save: saying so beats an empty dialog round.
     if (!istKonvertiert) {
-        SetPanel(1, "nichts gespeichert: erst umwandeln");
+        PanelSetzen(1, "nichts gespeichert: erst umwandeln");
         return;
     }
     const std::optional<QString> pfad = dialoge_.Speichern(this, CSaveDialog);
     if (!pfad) return;
     const std::optional<CFormat> format = CFormatAusItem(CfRadio->ItemIndex());
     if (!format) {
-        SetPanel(1, "HEY.. falsches C Format!");
+        PanelSetzen(1, "HEY.. falsches C Format!");
         return;
     }
     const SpeicherErgebnis e = Wandel.CSpeichern(*schreiber_, pfad->toStdString(), ZielBmp, *format,
                                                  HollowWortAusItem(HollowGroup->ItemIndex(), IDHollow),
                                                  ImgName->text().toStdString());
-    if (!e.StatusText.empty()) SetPanel(1, QString::fromStdString(e.StatusText));
+    if (!e.StatusText.empty()) PanelSetzen(1, QString::fromStdString(e.StatusText));
 }
