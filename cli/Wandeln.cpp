@@ -1,6 +1,5 @@
 // faro convert: load, reduce, pick the hollow colour and save as Farolin does.
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <set>

@@ -280,6 +280,7 @@ void TMainForm::Konvertieren() {
     ArbBmp.Assign(UrBmp);  // every conversion starts again from the loaded picture
     const int n = FarbZahl(ColoRadio->ItemIndex(), FaUD->Position());
     KonversionsBits = n;
+    Palette.fill(0);  // cleared first, as before a reduction that runs out of memory
     const int count = Wandel.Reduzieren(ArbBmp, n);
     Wandel.Palette().InPuffer(Palette.data());
     ZielBmp.Assign(ArbBmp);
