@@ -10,6 +10,7 @@
 #include "cli/CBezeichner.h"
 #include "cli/Kopfdatei.h"
 #include "common/PixelGrenze.h"
+#include "common/SichereDatei.h"
 #include "common/Skalieren.h"
 #include "schreiber/CQuellSchreiber.h"
 #include "wandlung/CName.h"
@@ -40,6 +41,11 @@ Ziele ZieleBestimmen(const Aufruf& a, const std::string& bild) {
     // File names follow Farolin's preset, the C name derived from the picture's file name,
     // whatever --name gives the array.
     const std::string cName = CNameAusPfad(bild);
+    // Beside an input that is no file (/dev/stdin, a pipe, a device) there is no place for a file.
+    std::error_code fehler;
+    if (!a.Ausgabe && (!a.Bmp || a.Kopf) && fs::exists(bild, fehler) && !fs::is_regular_file(bild, fehler))
+        throw AufrufFehler("convert: \"" + bild +
+                           "\" ist keine Datei, neben der die C-Quelle liegen kann; -o nennt sie");
     if (a.Ausgabe) {
         z.C = IstOrdner(*a.Ausgabe) ? (fs::path(*a.Ausgabe) / (cName + ".c")).string() : *a.Ausgabe;
     } else if (!a.Bmp || a.Kopf) {
@@ -91,6 +97,10 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
             if (ziel && !belegt.insert(kanonisch(*ziel)).second)
                 throw AufrufFehler("convert: \"" + *ziel + "\" wäre zweimal Ziel oder ist ein Eingabebild");
     }
+    // Every target that cannot be written is refused before any work.
+    for (const Ziele& z : alle)
+        for (const auto& ziel : {z.C, z.Bmp, z.Kopf})
+            if (ziel) SichereDatei::ZielPruefen(*ziel);
     return alle;
 }
 
@@ -178,6 +188,8 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
         throw InhaltsFehler(z.Bild + ": der Punkt " + std::to_string(a.Hollow.X) + "," +
                             std::to_string(a.Hollow.Y) + " liegt nicht im Bild (" +
                             std::to_string(ZielBmp.Width()) + " x " + std::to_string(ZielBmp.Height()) + ")");
+    // The C source, its header and the BMP are put in place together, or none of them.
+    GemeinsamErsetzen gruppe;
     if (z.C) {
         const std::string cName = a.Name ? *a.Name : CNameAusPfad(z.Bild);
         // One writer for the whole batch; its buffers exist only while it saves, so the next picture
@@ -195,6 +207,7 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
         if (z.Kopf) KopfSpeichern(*z.Kopf, cName, e.Worte, ZielBmp.Width(), ZielBmp.Height());
     }
     if (z.Bmp) BmpSpeichern(ZielBmp, *z.Bmp);
+    gruppe.Ersetzen();
 }
 
 }  // namespace

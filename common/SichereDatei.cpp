@@ -156,6 +156,24 @@ SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)) {
     }
 }
 
+void SichereDatei::ZielPruefen(const std::string& ziel) {
+    SichereDatei d;
+    d.ziel_ = ziel;
+    bool offen = false;
+    d.echt_ = LinksFolgen(ziel, offen);
+    struct stat st {};
+    if (stat(d.echt_.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) d.Fehler("kann nicht geschrieben werden", EISDIR);
+        if (!S_ISREG(st.st_mode) || offen) return;  // written directly
+    } else if (errno == ELOOP) {
+        d.Fehler("kann nicht geschrieben werden", ELOOP);
+    }
+    const std::string ordner = Ordner(d.echt_).empty() ? "." : Ordner(d.echt_);
+    if (stat(ordner.c_str(), &st) != 0) d.Fehler("kann nicht angelegt werden", errno);
+    if (!S_ISDIR(st.st_mode)) d.Fehler("kann nicht angelegt werden", ENOTDIR);
+    if (access(ordner.c_str(), W_OK | X_OK) != 0) d.Fehler("kann nicht angelegt werden", errno);
+}
+
 // Devices, pipes and open files are written directly: there is nothing on disk to keep whole.
 void SichereDatei::DirektOeffnen(const struct stat& was) {
     struct stat aus {};

@@ -48,6 +48,11 @@ class SichereDatei {
     // The named temporary file; empty when written directly or while the file is anonymous.
     const std::string& TempName() const { return temp_; }
 
+    // Throws the DateiFehler the save of `ziel` would throw before any byte is written for what can
+    // be told without creating a file: a loop of links, a folder that is missing or no folder, a
+    // folder that cannot be written, a target that is a folder.
+    static void ZielPruefen(const std::string& ziel);
+
     // false makes later saves use a named temporary file from the start, as on file systems
     // without O_TMPFILE (for tests).
     static void AnonymZulassen(bool ja);

@@ -381,11 +381,12 @@ TEST_F(Programm, HeaderNeedsACIdentifierAndDeclaresTheArray) {
     EXPECT_NE(DateiLesen(Pfad("aus/zwei.h")).find("extern const unsigned short int zwei[] FARO_PLACEMENT;"),
               std::string::npos);
     EXPECT_NE(DateiLesen(Pfad("aus/eins.h")).find("#define EINS_WIDTH 5u"), std::string::npos);
-    // An output that cannot be saved fails like any other and leaves no temporary file.
+    // An output that cannot be saved fails like any other, before any work: neither the C source
+    // nor a temporary file is left.
     const FaroErgebnis f =
         FaroLaufen({"convert", Pfad("eins.png"), "-o", Pfad("e.c"), "--header", Pfad("fehlt/e.h")});
     EXPECT_EQ(f.Status, 1) << f.Fehler;
-    EXPECT_EQ(Inhalt(), (Zeilen{"Straße 2.png", "a.c", "a.h", "aus", "b.c", "e.c", "eins.png", "zwei.png"}));
+    EXPECT_EQ(Inhalt(), (Zeilen{"Straße 2.png", "a.c", "a.h", "aus", "b.c", "eins.png", "zwei.png"}));
 }
 
 }  // namespace
