@@ -5,8 +5,11 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "bilddatei/BildDateiFehler.h"
+#include "bilddatei/BildDateiQt.h"
+#include "bilddatei/KleinEndian.h"
 #include "common/PixelGrenze.h"
 
 namespace {
@@ -121,15 +124,9 @@ void FelderLesen(const std::uint8_t* s, std::uint8_t* z, std::uint8_t* alpha, in
 
 }  // namespace
 
-std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
-    return bytes == 2 ? std::int16_t(v) : std::int32_t(v);
-}
-
-std::optional<Bild> BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                             const GelesenBis& gelesen) {
-    if (groesse < 30 || daten[0] != 'B' || daten[1] != 'M') return std::nullopt;  // Qt reports it
+Bild BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, const LeseOptionen&,
+              const GelesenBis& gelesen) {
+    if (groesse < 30 || daten[0] != 'B' || daten[1] != 'M') return QtBmpLesen(daten, groesse, pfad, gelesen);
     const std::uint8_t* d = daten;
     Kopf k;
     const std::int64_t infoKopf = KleinEndianLesen(d + 14, 4);
@@ -153,7 +150,8 @@ std::optional<Bild> BmpLesen(const std::uint8_t* daten, std::size_t groesse, con
                                              k.bits == 24 || k.bits == 32)) ||
                  (k.kompression == kRle8 && k.bits == 8) || (k.kompression == kRle4 && k.bits == 4) ||
                  (k.kompression == kBitfelder && (k.bits == 16 || k.bits == 32));
-    if (!eigen || k.breite == 0 || k.hoehe == 0 || (infoKopf != 12 && infoKopf < 40)) return std::nullopt;
+    if (!eigen || k.breite == 0 || k.hoehe == 0 || (infoKopf != 12 && infoKopf < 40))
+        return QtBmpLesen(daten, groesse, pfad, gelesen);
     if (k.bits == 16 || k.bits == 32) {
         // Uncompressed 16-bit pixels are 5-5-5, 32-bit ones 8-8-8; bit fields give their masks
         // after the 40 bytes. Headers of 108 bytes and more hold an alpha mask, which counts

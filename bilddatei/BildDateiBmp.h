@@ -8,21 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "bilddatei/BildDatei.h"
+#include "bilddatei/Bild.h"
 
-// A signed little-endian number of 2 or 4 bytes, as BMP and icon headers hold them.
-std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes);
-
-// Called with the offset below which the decoder needs the file's bytes no more.
-using GelesenBis = std::function<void(std::size_t)>;
-
-// The picture, or nullopt for a kind left to Qt, which refuses those it knows no better. The size is checked
-// against the pixel limit first, before anything is allocated. Throws BildFehler naming pfad for a damaged or
-// truncated file, BildZuGross beyond the pixel limit.
-std::optional<Bild> BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                             const GelesenBis& gelesen = {});
+// A BildDekoder; kinds it does not know go to Qt's reader, which refuses those it knows no better.
+Bild BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+              const LeseOptionen& optionen = {}, const GelesenBis& gelesen = {});

@@ -85,7 +85,7 @@ void Trennen(const std::uint8_t* s, std::uint8_t* farben, std::uint8_t* alpha, i
 
 }  // namespace
 
-Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, const LeseOptionen&,
               const GelesenBis& gelesen) {
     PngZustand z{daten, groesse, 0, {}, {}};
     PngLeser l;

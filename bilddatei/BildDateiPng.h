@@ -6,12 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include "bilddatei/Bild.h"
 
-#include "bilddatei/BildDateiBmp.h"
-
-// Every colour type and depth, interlaced or not; 16-bit samples are rounded to 8.
-// The size is checked against the pixel limit from the header, before anything is
-// allocated. Throws BildFehler naming pfad, or BildZuGross.
+// A BildDekoder: every colour type and depth, interlaced or not; 16-bit samples are rounded to 8.
 Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-              const GelesenBis& gelesen = {});
+              const LeseOptionen& optionen = {}, const GelesenBis& gelesen = {});
