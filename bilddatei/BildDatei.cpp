@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::uint8_t kPngZeichen[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr const char* kUnbekannt = "kein BMP-, JPEG-, PNG- oder Ikonen-Bild";
 
 struct DateiZu {
@@ -62,11 +61,11 @@ Bild BildLesen(const std::string& pfad, BildArt art) {
 }
 
 std::optional<BildArt> BildArtErkennen(const std::uint8_t* k, std::size_t n) {
-    if (n >= 8 && std::memcmp(k, kPngZeichen, 8) == 0) return BildArt::Png;
+    if (IstPng(k, n)) return BildArt::Png;
     if (n >= 3 && k[0] == 0xFF && k[1] == 0xD8 && k[2] == 0xFF) return BildArt::Jpeg;
     if (n >= 2 && k[0] == 'B' && k[1] == 'M') return BildArt::Bmp;
-    // Reserved 0, type 1 (icon), at least one image.
-    if (n >= 6 && k[0] == 0 && k[1] == 0 && k[2] == 1 && k[3] == 0 && (k[4] | k[5]) != 0)
+    // Reserved 0, type 1 (icon) or 2 (cursor), at least one image.
+    if (n >= 6 && k[0] == 0 && k[1] == 0 && (k[2] == 1 || k[2] == 2) && k[3] == 0 && (k[4] | k[5]) != 0)
         return BildArt::Ikone;
     return std::nullopt;
 }

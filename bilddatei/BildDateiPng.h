@@ -1,6 +1,5 @@
-// PNG files decoded through libpng rather than Qt, straight into the rows of a 24-bit
-// bitmap and an alpha plane: Qt's reader holds the picture once more in its own 32-bit
-// format, and libpng under Qt writes its errors to standard error itself.
+// PNG files decoded through libpng, straight into the rows of a 24-bit bitmap and an alpha
+// plane: nothing of four samples a pixel is held whole.
 #pragma once
 
 #include <cstddef>
@@ -11,3 +10,6 @@
 // A BildDekoder: every colour type and depth, interlaced or not; 16-bit samples are rounded to 8.
 Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
               const LeseOptionen& optionen = {}, const GelesenBis& gelesen = {});
+
+// Whether the bytes begin with a PNG's signature.
+bool IstPng(const std::uint8_t* daten, std::size_t groesse);
