@@ -1,7 +1,6 @@
 #include "bilddatei/BildDateiIkone.h"
 
-#include <cstring>
-#include <vector>
+#include <cstdlib>
 
 #include "bilddatei/BildDateiBmp.h"
 #include "bilddatei/BildDateiFehler.h"
