@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -36,6 +37,11 @@ double KommandoSekunden(const std::string& command, int runs) {
     bool ok = true;
     const double t = MedianSekunden([&] { ok = ok && std::system(cmd.c_str()) == 0; }, runs);
     return ok ? t : -1.0;
+}
+
+double ProgrammSekunden(const std::vector<std::string>& argv) {
+    const ProgrammLauf lauf = ProgrammMessen(argv);
+    return lauf.Status == 0 ? lauf.Sekunden : -1.0;
 }
 
 bool KommandoVorhanden(const std::string& name) {
@@ -85,8 +91,9 @@ ProgrammLauf ProgrammMessen(const std::vector<std::string>& args, double speiche
     }
     int status = 0;
     rusage nutzung{};
+    // Without a time limit the wait blocks, so that the time taken is the run's alone.
     for (;;) {
-        const pid_t fertig = wait4(kind, &status, WNOHANG, &nutzung);
+        const pid_t fertig = wait4(kind, &status, sekundenGrenze > 0 ? WNOHANG : 0, &nutzung);
         if (fertig == kind) break;
         const double bisher =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();

@@ -16,7 +16,7 @@
 
 #include "bench/BenchUtil.h"
 #include "bench/Testbild.h"
-#include "bilddatei/BitmapBild.h"
+#include "platform/BitmapBild.h"
 #include "bilddatei/BmpSpeichern.h"
 #include "tests/hilfe/JpegSchreiber.h"
 
