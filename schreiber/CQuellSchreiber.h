@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/Bitmap.h"
+#include "common/DateiFehler.h"
 
 class SichereDatei;
 

@@ -11,7 +11,7 @@
 
 #include "bilddatei/BildDatei.h"
 #include "bilddatei/BitmapBild.h"
-#include "common/SichereDatei.h"
+#include "common/DateiFehler.h"
 #include "tests/hilfe/Testdateien.h"
 
 namespace {
