@@ -4,19 +4,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "faro_image.h"
 #include "reduktion/ReduceTile.h"
 #include "schreiber/CQuellSchreiber.h"
 #include "tests/device/QuellWorte.h"
+#include "tests/hilfe/DateiInhalt.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace {
 
@@ -72,9 +72,7 @@ Bild Schreiben(const std::string& name, const std::string& pfad, const Bitmap& f
         ReduceBitmap(&bild, k, palette);
         schreiber.CPaletteSpeichern(pfad, bild, palette, k, art == 1, 0, "bild");
     }
-    std::ostringstream text;
-    text << std::ifstream(pfad, std::ios::binary).rdbuf();
-    return {name, QuellWorte(text.str())};
+    return {name, QuellWorte(DateiLesen(pfad))};
 }
 
 void Dekodieren(const Bild& b, unsigned short* ziel) {
@@ -91,7 +89,7 @@ void Dekodieren(const Bild& b, unsigned short* ziel) {
 
 int main() {
     GroesseAusgeben();
-    BenchOrdner ordner;
+    TempOrdner ordner;
     constexpr int kBreite = 1000, kHoehe = 1000, kLaeufe = 31;
     const Bitmap foto = FotoBild(kBreite, kHoehe, 1);
     const Bild bilder[] = {Schreiben("compressed 48", ordner.Pfad("c.c"), foto, 48, 1),
