@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +28,9 @@ constexpr std::int64_t kEinzeln = 4096;
 
 QuellDurchlauf letzter;
 
-void Pruefen(bool gut, std::source_location wo = std::source_location::current()) {
-    if (!gut) throw FuzzBefund("FuzzQuelle.cpp, line " + std::to_string(wo.line()) + ": check failed");
+// The default argument is the caller's line (std::source_location is beyond the fuzz build's clang).
+void Pruefen(bool gut, int zeile = __builtin_LINE()) {
+    if (!gut) throw FuzzBefund("FuzzQuelle.cpp, line " + std::to_string(zeile) + ": check failed");
 }
 
 // Whether the whole picture is worth drawing and listing: small, or held for at least a quarter
