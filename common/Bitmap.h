@@ -10,13 +10,14 @@
 #include <memory>
 
 #include "common/Convert.h"
+#include "common/Farbpalette.h"
 #include "common/PixelGrenze.h"  // BildZuGross, kBitmapPixelGrenze
 
 enum class PixelFormat { pf1bit = 1, pf4bit = 4, pf8bit = 8, pf24bit = 24, pf32bit = 32 };
 
 class Bitmap {
   public:
-    using Palette = std::array<TColor, 256>;
+    using Palette = PalettenFarben;
 
     // Largest size accepted, whatever the pixel limit: larger ones throw BildZuGross before anything
     // is allocated (common/PixelGrenze.h says how the two relate).
