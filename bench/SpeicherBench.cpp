@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "bilddatei/BitmapBild.h"
 #include "bilddatei/BmpSpeichern.h"
+#include "platform/BitmapBild.h"
 #include "tests/hilfe/JpegSchreiber.h"
 #include "tests/hilfe/TempOrdner.h"
 #include "tests/hilfe/Testbilder.h"
