@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "bilddatei/BmpSpeichern.h"
 #include "tests/hilfe/JpegSchreiber.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ std::string Rle8Kurz(int w, int h) {
     return datei;
 }
 
-void DateienAnlegen(const BenchOrdner& ordner) {
+void DateienAnlegen(const TempOrdner& ordner) {
     // 17 x 9 at 24 bits, then a hole up to 4 GiB.
     BmpSpeichern(FotoBild(17, 9), ordner.Pfad("klein.bmp"));
     const int fd = open(ordner.Pfad("klein.bmp").c_str(), O_WRONLY);
@@ -77,7 +78,7 @@ struct Fall {
 }  // namespace
 
 int main(int argc, char** argv) {
-    BenchOrdner ordner;
+    TempOrdner ordner;
     // Made in a child process, whose peak is not this one's.
     const pid_t kind = fork();
     if (kind == 0) {

@@ -2,7 +2,10 @@
 // the picture's 24-bit size: the goal is at most twice that plus 32 MiB for any picture,
 // and a batch at most 10% above its largest picture's peak. djpeg decoding the same JPEG
 // is measured beside it.
+#include <fcntl.h>
 #include <png.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <QImage>
@@ -14,11 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
-#include "platform/BitmapBild.h"
 #include "bilddatei/BmpSpeichern.h"
+#include "platform/BitmapBild.h"
 #include "tests/hilfe/JpegSchreiber.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
+
+extern char** environ;
 
 namespace {
 
@@ -26,8 +31,21 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 // Peak resident memory in bytes of one run of the program; -1 when it fails.
 double SpitzeVon(const std::vector<std::string>& args) {
-    const ProgrammLauf lauf = ProgrammMessen(args);
-    return lauf.Status == 0 ? lauf.Spitze : -1;
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&aktionen, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int fehler = posix_spawnp(&pid, argv[0], &aktionen, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&aktionen);
+    if (fehler != 0) return -1;
+    int status = 0;
+    rusage nutzung{};
+    if (wait4(pid, &status, 0, &nutzung) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return double(nutzung.ru_maxrss) * 1024.0;
 }
 
 // The smallest of three runs, which the machine's other work disturbs least.
@@ -158,7 +176,7 @@ void IkoneMitPngSpeichern(const std::string& png, const std::string& pfad) {
 
 // The pictures (their file names become C names), made in a child process: a child's peak counts from its
 // parent's size when it starts, so the parent stays small.
-void BilderAnlegen(const BenchOrdner& ordner, int w, int h, int gw, int gh) {
+void BilderAnlegen(const TempOrdner& ordner, int w, int h, int gw, int gh) {
     const Bitmap foto = FotoBild(w, h);
     JpegSchreiben(foto, ordner.Pfad("jpeg.jpg"), {90, false, JpegOptionen::Farbraum::Farbe});
     JpegSchreiben(foto, ordner.Pfad("progressiv.jpg"), {90, true, JpegOptionen::Farbraum::Farbe});
@@ -195,7 +213,7 @@ struct Fall {
 
 // Optionally the faro to measure, to compare two builds on the same pictures.
 int main(int argc, char** argv) {
-    BenchOrdner ordner;
+    TempOrdner ordner;
     const int w = 4000, h = 3000;
     // 24 megapixels: above what the palette-coded variants take, so "plain 16 Bit".
     const int gw = 6000, gh = 4000;

@@ -19,15 +19,10 @@
 
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-// A file that cannot be created, written or renamed; what() names the file and the reason.
-class DateiFehler : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+#include "common/DateiFehler.h"
 
 class SichereDatei {
   public:
