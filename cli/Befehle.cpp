@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "bilddatei/BmpSpeichern.h"
 #include "bilddatei/PngSpeichern.h"
@@ -42,7 +43,11 @@ Gelesen QuelleOeffnen(const std::string& pfad) {
     if (IstOrdner(pfad))
         throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: das ist ein Ordner");
     Gelesen g;
-    g.Ergebnis = QuelleLesen(pfad, *g.Daten);
+    try {
+        g.Ergebnis = QuelleLesen(pfad, *g.Daten);
+    } catch (const std::bad_alloc&) {
+        throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: zu wenig Speicher");
+    }
     // What the compiled array holds, as the device decoder sees it: what follows the closing
     // brace (the writer's " /* ende */" line, which the reader reads as 0) is not pixel data.
     if (!g.Ergebnis.Beschwerde()) g.Bestand = GespeichertePixelZaehlen(*g.Daten, g.Daten->WorteImArray);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <set>
 
 #include "bilddatei/BildDatei.h"
@@ -218,7 +219,11 @@ int ConvertAusfuehren(const Aufruf& a) {
     int status = 0;
     for (const auto& z : alle) {
         try {
-            EinBildWandeln(a, z, schreiber, alle.size() > 1);
+            try {
+                EinBildWandeln(a, z, schreiber, alle.size() > 1);
+            } catch (const std::bad_alloc&) {
+                throw InhaltsFehler(z.Bild + ": zu wenig Speicher");  // reducing, scaling or saving
+            }
         } catch (const std::exception& e) {
             // With several pictures the others are still converted.
             if (alle.size() == 1) throw;

@@ -17,14 +17,15 @@
 #include "leser/BildDekodieren.h"
 #include "leser/Dekoder.h"
 #include "leser/QuelleLeser.h"
+#include "tests/fuzz/FuzzQuelle.h"  // FuzzBefund
 #include "wandlung/Wandlung.h"
 
 namespace {
 
 constexpr std::int64_t kFuzzPixel = 1 << 16;
 
-void Pruefen(bool gut) {
-    if (!gut) std::abort();
+void Pruefen(bool gut, int zeile = __builtin_LINE()) {
+    if (!gut) throw FuzzBefund("FuzzWandlung.cpp, line " + std::to_string(zeile) + ": check failed");
 }
 
 // One file per process, written anew by each input.
