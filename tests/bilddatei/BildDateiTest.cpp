@@ -668,7 +668,8 @@ TEST_F(BildDateiTest, FilesAreReadNoFurtherThanTheirHeaderAllows) {
     }
     // A JPEG whose frame header lies beyond the first read, after large application segments.
     std::string jpeg = faelle[2].inhalt;
-    for (int i = 0; i < 4; ++i) jpeg.insert(2, std::string("\xFF\xE1\xF0\x00", 4) + std::string(0xF000 - 2, 'x'));
+    for (int i = 0; i < 4; ++i)
+        jpeg.insert(2, std::string("\xFF\xE1\xF0\x00", 4) + std::string(0xF000 - 2, 'x'));
     DateiSchreiben(Pfad("weit.jpg"), jpeg);
     EXPECT_EQ(BildDateiLesen(Pfad("weit.jpg")).Width(), 16);
     // An input without an end and without a picture kind is refused from its first bytes.
