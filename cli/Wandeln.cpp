@@ -112,7 +112,33 @@ struct Geladen {
     std::vector<std::uint8_t> Leer;
 };
 
-Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
+// " (W x H = P Pixel, höchstens 16777215; --size verkleinert)"
+std::string PalettenGrenzeText(std::int64_t breite, std::int64_t hoehe) {
+    return " (" + std::to_string(breite) + " x " + std::to_string(hoehe) + " = " +
+           std::to_string(breite * hoehe) + " Pixel, höchstens " +
+           std::to_string(CQuellSchreiber::kMaxPalettenPixel) + "; --size verkleinert)";
+}
+
+// The refusals the size the picture will have decides, told from its header before it is decoded:
+// a target size beyond the pixel limit, and, for a C source, the writer's limits, with the texts
+// the writer gives.
+void ZielgroessePruefen(const std::string& pfad, const Aufruf& a, const Ziele& z, int breite, int hoehe) {
+    const auto [zb, zh] =
+        a.Groesse ? EinpassGroesse(breite, hoehe, a.Groesse->Breite, a.Groesse->Hoehe, a.Groesse->Genau)
+                  : std::pair{breite, hoehe};
+    if (!InPixelGrenze(zb, zh))
+        throw BildZuGross("Zielgröße von --size für Bild \"" + pfad +
+                          "\" ist zu groß: " + PixelGrenzeGrund(zb, zh));
+    if (!z.C) return;
+    const std::string vorsatz = z.Bild + ": \"" + *z.C + "\" nicht geschrieben: ";
+    if (zb > CQuellSchreiber::kMaxSeite || zh > CQuellSchreiber::kMaxSeite)
+        throw InhaltsFehler(vorsatz + "zu groß: höchstens 65535 x 65535 Pixel (" + std::to_string(zb) +
+                            " x " + std::to_string(zh) + ")");
+    if (a.Format != CFormat::Plain16 && std::int64_t(zb) * zh > CQuellSchreiber::kMaxPalettenPixel)
+        throw InhaltsFehler(vorsatz + "zu viele Pixel für Palette" + PalettenGrenzeText(zb, zh));
+}
+
+Geladen BildLaden(const std::string& pfad, const Aufruf& a, const Ziele& z) {
     // The fit follows the picture's own size, which a JPEG decoded at a reduced scale only tells here.
     std::pair<int, int> ursprung{0, 0};
     LeseOptionen optionen;
@@ -121,6 +147,7 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
             ursprung = {breite, hoehe};
             return EinpassGroesse(breite, hoehe, g.Breite, g.Hoehe, g.Genau);
         };
+    optionen.GroessePruefen = [&](int breite, int hoehe) { ZielgroessePruefen(pfad, a, z, breite, hoehe); };
     Bild bild = BildDateiLesen(pfad, optionen);
     const int w = bild.Width(), h = bild.Height();
     if (ursprung.first <= 0) ursprung = {w, h};
@@ -139,7 +166,6 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
         const auto [zb, zh] = EinpassGroesse(ursprung.first, ursprung.second, a.Groesse->Breite,
                                              a.Groesse->Hoehe, a.Groesse->Genau);
         const int qb = g.Farben.Width(), qh = g.Farben.Height();
-        PixelGrenzePruefen(pfad, zb, zh);
         if (zb != qb || zh != qh) {
             g.Farben = FlaecheSkalieren(g.Farben, zb, zh, ursprung.first, ursprung.second);
             if (!alpha.empty()) alpha = FlaecheSkalieren(alpha, qb, qh, zb, zh);
@@ -167,18 +193,11 @@ HollowVorgabe HollowVorgabeAus(const HollowAngabe& h) {
     }
 }
 
-// " (W x H = P Pixel, höchstens 16777215; --size verkleinert)"
-std::string PalettenGrenzeText(const Bitmap& bmp) {
-    return " (" + std::to_string(bmp.Width()) + " x " + std::to_string(bmp.Height()) + " = " +
-           std::to_string(std::int64_t(bmp.Width()) * bmp.Height()) + " Pixel, höchstens " +
-           std::to_string(CQuellSchreiber::kMaxPalettenPixel) + "; --size verkleinert)";
-}
-
 void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchreiber>& schreiber,
                     bool mitNamen) {
     const std::string vorsatz = mitNamen ? z.Bild + ": " : "";
     // Farolin copies the loaded picture before reducing it; a run of its own needs no copy.
-    Geladen geladen = BildLaden(z.Bild, a);
+    Geladen geladen = BildLaden(z.Bild, a, z);
     Bitmap& ZielBmp = geladen.Farben;
     Wandlung wandlung;
     const int anzahl = wandlung.Reduzieren(ZielBmp, a.Farben, geladen.Leer, a.Format);
@@ -202,7 +221,7 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
             throw InhaltsFehler(
                 z.Bild + ": \"" + *z.C + "\" nicht geschrieben: " + e.StatusText +
                 (std::int64_t(ZielBmp.Width()) * ZielBmp.Height() > CQuellSchreiber::kMaxPalettenPixel
-                     ? PalettenGrenzeText(ZielBmp)
+                     ? PalettenGrenzeText(ZielBmp.Width(), ZielBmp.Height())
                      : ""));
         StatusMelden(vorsatz + e.StatusText);
         if (z.Kopf) KopfSpeichern(*z.Kopf, cName, e.Worte, ZielBmp.Width(), ZielBmp.Height());

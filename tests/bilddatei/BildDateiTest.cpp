@@ -23,6 +23,7 @@
 #include "tests/hilfe/Testdateien.h"
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -674,6 +675,33 @@ TEST_F(BildDateiTest, FilesAreReadNoFurtherThanTheirHeaderAllows) {
     EXPECT_EQ(BildDateiLesen(Pfad("weit.jpg")).Width(), 16);
     // An input without an end and without a picture kind is refused from its first bytes.
     EXPECT_THROW(BildDateiLesen("/dev/zero"), BildFehler);
+}
+
+// A progressive JPEG is decoded from coefficients of its whole picture: when they, the file and
+// the decoded picture exceed what a picture of its size may take, it is refused from its header;
+// decoded at a reduced scale it may fit.
+TEST_F(BildDateiTest, ProgressiveJpegBeyondTheMemoryBudgetIsRefusedFromItsHeader) {
+    JpegSchreiben(Bloecke(16, 16), Pfad("p.jpg"), {90, true, JpegOptionen::Farbraum::Farbe, true});
+    DateiSchreiben(Pfad("gross-p.jpg"), JpegGroesse(DateiLesen(Pfad("p.jpg")), 4000, 3000));
+    try {
+        BildDateiLesen(Pfad("gross-p.jpg"));
+        ADD_FAILURE() << "read";
+    } catch (const BildFehler& e) {
+        EXPECT_THAT(e.what(),
+                    HasSubstr("\"" + Pfad("gross-p.jpg") +
+                              "\" kann nicht gelesen werden: das progressive "
+                              "JPEG-Bild braucht für seine Koeffizienten 68 MiB und mit dem Bild 102 MiB, "
+                              "mehr als die 100 MiB für ein Bild dieser Größe"));
+    }
+    LeseOptionen klein;
+    klein.Mindestgroesse = [](int, int) { return std::pair{320, 240}; };
+    try {
+        BildDateiLesen(Pfad("gross-p.jpg"), klein);  // its scans hold a 16 x 16 picture only
+    } catch (const BildFehler& e) {
+        EXPECT_THAT(e.what(), Not(HasSubstr("Koeffizienten")));
+    }
+    // Its own size, and sequential files of any size, are not concerned.
+    EXPECT_EQ(BildDateiLesen(Pfad("p.jpg")).Width(), 16);
 }
 
 // Memory that runs out while a picture is read is a reason like any other, named with the file.
