@@ -34,14 +34,6 @@ enum { kWordBits = 16 };
 /* What a refused array leaves: a picture of 0 x 0. */
 static const unsigned short kEmpty[4] = {0, 0, 0, 0};
 
-/* A stored colour word in the given order: blue and red exchanged, then the bytes. */
-static FARO_OWN unsigned in_order(unsigned w, unsigned order) {
-    if (order == FARO_ORDER_WORD) return w;
-    w = (w & 0x1Fu) << 11 | (w & 0x7E0u) | w >> 11;
-    if (order == FARO_ORDER_RGB565_SWAPPED) w = (w & 0xFFu) << 8 | w >> 8;
-    return w;
-}
-
 void faro_rewind(faro_image* img) {
     const unsigned short* w;
     if (!img) return;
@@ -143,28 +135,17 @@ static FARO_OWN void copy_words(unsigned short* out, const unsigned short* from,
     }
 }
 
-/* n words of "plain 16 Bit" into out in the order given, leaving the hollow ones (FARO_NO_WORD
- * for none), or walked over when out is null. */
-static faro_status words_give(faro_image* img, unsigned short* out, unsigned n, uint32_t hollow) {
+/* n words of "plain 16 Bit" into out as they are stored, or walked over when out is null. */
+static faro_status words_give(faro_image* img, unsigned short* out, unsigned n) {
     const unsigned short* const next = img->next;
     const size_t left = (size_t)(img->end - next);
-    const unsigned order = img->order;
     faro_status s = FARO_OK;
-    unsigned i;
     if (n > left) {
         n = (unsigned)left;
         s = FARO_ERR_SHORT;
     }
     img->next = next + n;
-    if (!out) return s;
-    if (hollow == FARO_NO_WORD && order == FARO_ORDER_WORD) {
-        copy_words(out, next, n);
-        return s;
-    }
-    for (i = 0; i < n; ++i) {
-        const unsigned w = READ(next + i);
-        if (w != hollow) out[i] = (unsigned short)in_order(w, order);
-    }
+    if (out) copy_words(out, next, n);
     return s;
 }
 
@@ -175,8 +156,9 @@ static faro_status words_give(faro_image* img, unsigned short* out, unsigned n, 
  * the code width, negative when the next code needs a word more. The output offset runs from
  * -2n up to 0. Registers: r0 bits, r1 the end of out, r2 the offset, r3 the code, r4 the spare
  * count, r5 the code width, r6 the palette, r7 the next word; r8 the mask, r9 twice the
- * palette length (0 when literals take the slow way), r10 the end of the array, r11 2 - 2K.
- * Stack: 0 img, 4 the first offset, 8 the last colour, 12 hollow, 16 the order, 20 out,
+ * palette length (0 when literals take the slow way), r10 the end of the array, r12 the
+ * palette again. Stack: 0 img,
+ * 4 the first offset, 8 the last colour, 12 hollow, 16 the order (3: walked over), 20 2 - 2K,
  * 24 twice the palette length, 28 the run left over, 32 the code width. */
 typedef char faro_layout_fits[offsetof(faro_image, end) == 4 && offsetof(faro_image, next) == 8 &&
                                       offsetof(faro_image, bits) == 12 && offsetof(faro_image, last) == 18 &&
@@ -187,7 +169,8 @@ typedef char faro_layout_fits[offsetof(faro_image, end) == 4 && offsetof(faro_im
                                   ? 1
                                   : -1];
 
-/* Palette codes: n pixels (n > 0) as pixels says. */
+/* Codes: n pixels (n > 0) as pixels says; the words of "plain 16 Bit" are codes of 16 bits
+ * that stand for themselves. */
 #define FARO_ASM_ARG __attribute__((unused))
 __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_ASM_ARG,
                                                           unsigned short* out FARO_ASM_ARG,
@@ -199,20 +182,21 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "mov r4, r8\n\t"
         "mov r5, r9\n\t"
         "mov r6, r10\n\t"
-        "mov r7, r11\n\t"
-        "push {r4-r7}\n\t"
+        "push {r4-r6}\n\t"
         "sub sp, #36\n\t"
         "str r0, [sp, #0]\n\t"
         "str r3, [sp, #12]\n\t"
-        "str r1, [sp, #20]\n\t"
+        "ldrb r3, [r0, #28]\n\t"
+        "cmp r1, #0\n\t"
+        "bne 1f\n\t"
+        "movs r3, #3\n\t"
+        "1: str r3, [sp, #16]\n\t"
         "lsls r2, r2, #1\n\t"
         "adds r1, r1, r2\n\t"
         "negs r2, r2\n\t"
         "str r2, [sp, #4]\n\t"
         "ldrh r3, [r0, #18]\n\t"
         "str r3, [sp, #8]\n\t"
-        "ldrb r3, [r0, #28]\n\t"
-        "str r3, [sp, #16]\n\t"
         "movs r3, #0\n\t"
         "str r3, [sp, #28]\n\t"
         "ldr r7, [r0, #4]\n\t"
@@ -226,7 +210,7 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "lsls r3, r3, #1\n\t"
         "movs r6, #2\n\t"
         "subs r3, r6, r3\n\t"
-        "mov r11, r3\n\t"
+        "str r3, [sp, #20]\n\t"
         "lsls r6, r5\n\t"
         "subs r6, #2\n\t"
         "mov r8, r6\n\t"
@@ -235,13 +219,11 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "lsls r3, r3, #1\n\t"
         "str r3, [sp, #24]\n\t"
         "adds r6, #10\n\t"
+        "mov r12, r6\n\t"
         /* Literals take the fast way when written as stored, without hollow. */
         "ldr r0, [sp, #16]\n\t"
         "cmp r0, #0\n\t"
         "bne 1f\n\t"
-        "ldr r0, [sp, #20]\n\t"
-        "cmp r0, #0\n\t"
-        "beq 1f\n\t"
         "ldr r0, [sp, #12]\n\t"
         "lsrs r0, r0, #16\n\t"
         "bne 2f\n\t"
@@ -254,7 +236,6 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         /* A run left over from the stretch before. */
         "lsls r3, r3, #1\n\t"
         "beq .Lfaro_start\n\t"
-        "mov r12, r6\n\t"
         "b .Lfaro_run\n\t"
         ".Lfaro_start:\n\t"
         "cmp r4, #0\n\t"
@@ -284,17 +265,22 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "adds r4, #15\n\t"
         "subs r4, r5\n\t"
         "b .Lfaro_top\n\t"
-        /* Any other code: a literal the slow way, black beyond the palette, or a run. */
+        /* Any other code: a word of "plain 16 Bit", a literal the slow way, black beyond the
+         * palette, or a run. */
         ".Lfaro_other:\n\t"
         "lsrs r0, r5\n\t"
         "subs r4, r5\n\t"
-        "mov r12, r6\n\t"
-        "ldr r5, [sp, #24]\n\t"
+        "cmp r5, #16\n\t"
+        "bne 5f\n\t"
+        "lsrs r3, r3, #1\n\t"
+        "b 2f\n\t"
+        "5: ldr r5, [sp, #24]\n\t"
         "cmp r3, r5\n\t"
         "bhs 1f\n\t"
         "ldrh r3, [r6, r3]\n\t"
         "b 2f\n\t"
-        "1: add r3, r11\n\t"
+        "1: ldr r5, [sp, #20]\n\t"
+        "adds r3, r5\n\t"
         "cmp r3, #2\n\t"
         "bgt .Lfaro_run\n\t"
         "movs r3, #0\n\t"
@@ -311,15 +297,14 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "str r5, [sp, #28]\n\t"
         "movs r3, #0\n\t"
         /* Pixels from offset r2 to r3 of colour r6: walked over, or put in order and written. */
-        "1: ldr r5, [sp, #20]\n\t"
-        "cmp r5, #0\n\t"
-        "beq 3f\n\t"
-        "ldr r5, [sp, #12]\n\t"
+        "1: ldr r5, [sp, #12]\n\t"
         "cmp r6, r5\n\t"
         "beq 3f\n\t"
         "ldr r5, [sp, #16]\n\t"
         "cmp r5, #0\n\t"
         "beq 2f\n\t"
+        "cmp r5, #3\n\t"
+        "beq 3f\n\t"
         "lsrs r5, r6, #11\n\t"
         "eors r5, r6\n\t"
         "lsls r5, r5, #27\n\t"
@@ -366,28 +351,33 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         ".Lfaro_short:\n\t"
         "movs r3, #1\n\t"
         "negs r3, r3\n\t"
-        "1: bl .Lfaro_colour\n\t"
+        "1: adds r4, r5\n\t"
+        "bl .Lfaro_colour\n\t"
         "ldr r5, [sp, #0]\n\t"
         "strh r6, [r5, #18]\n\t"
         "str r7, [r5, #8]\n\t"
         "lsrs r0, r0, #1\n\t"
         "str r0, [r5, #12]\n\t"
-        "ldr r6, [sp, #32]\n\t"
-        "adds r4, r6\n\t"
         "strb r4, [r5, #24]\n\t"
         "ldr r6, [sp, #28]\n\t"
         "strb r6, [r5, #25]\n\t"
         "movs r0, r3\n\t"
         "add sp, #36\n\t"
-        "pop {r4-r7}\n\t"
+        "pop {r4-r6}\n\t"
         "mov r8, r4\n\t"
         "mov r9, r5\n\t"
         "mov r10, r6\n\t"
-        "mov r11, r7\n\t"
         "pop {r4-r7, pc}\n\t"
         ".syntax divided\n\t");
 }
 #else
+/* A stored colour word in the given order. */
+static unsigned in_order(unsigned w, unsigned order) {
+    if (order == FARO_ORDER_WORD) return w;
+    return order == FARO_ORDER_RGB565 ? faro_rgb565((unsigned short)w)
+                                      : faro_rgb565_swapped((unsigned short)w);
+}
+
 /* n pixels of one word: a run. */
 static FARO_OWN void fill(unsigned short* out, unsigned short w, unsigned n) {
     for (; n; --n) {
@@ -396,7 +386,8 @@ static FARO_OWN void fill(unsigned short* out, unsigned short w, unsigned n) {
     }
 }
 
-/* Palette codes: n pixels (n > 0) as pixels says. The stream state lives in locals and goes
+/* Codes: n pixels (n > 0) as pixels says; the words of "plain 16 Bit" are codes of 16 bits
+ * that stand for themselves. The stream state lives in locals and goes
  * back to img at the end. */
 static faro_status codes(faro_image* img, unsigned short* out, unsigned n, uint32_t hollow) {
     const unsigned short* const palette = img->words + kPalette;
@@ -429,7 +420,9 @@ static faro_status codes(faro_image* img, unsigned short* out, unsigned n, uint3
             /* A literal gives its palette entry once (black beyond the palette, and for code K,
              * which never occurs); a run code c repeats the pixel before it c - K + 1 times. */
             run = 1;
-            if (c < length) {
+            if (b == kWordBits) {
+                last = (unsigned)c;
+            } else if (c < length) {
                 last = READ(palette + c);
                 if (plain) {
                     out[i++] = (unsigned short)last;
@@ -461,23 +454,28 @@ static faro_status codes(faro_image* img, unsigned short* out, unsigned n, uint3
  * (FARO_NO_WORD for none), or walked over when out is null. */
 static FARO_OWN faro_status pixels(faro_image* img, unsigned short* out, unsigned n, uint32_t hollow) {
     if (!n) return FARO_OK;
-    if (img->code_bits == kWordBits) return words_give(img, out, n, hollow);
+    /* "plain 16 Bit" as stored, or walked over, is a copy; any other way its words are codes. */
+    if (img->code_bits == kWordBits && (!out || (hollow == FARO_NO_WORD && img->order == FARO_ORDER_WORD)))
+        return words_give(img, out, n);
     return codes(img, out, n, hollow);
 }
 
-/* `rows` rows: the column window into row leaving the pixels of the hollow colour as row holds
- * them when over is set (and the picture has a hollow colour), or passed over when row is null.
+/* What rows_give does with the rows. */
+enum { kWrite, kOver, kSkip };
+
+/* `rows` rows: the column window into row (kWrite), over row leaving the pixels of the hollow
+ * colour as row holds them (kOver; hollow 0 means none), or passed over (kSkip, row null).
  * The columns outside the window are walked over. */
-static faro_status rows_give(faro_image* img, unsigned short* row, unsigned rows, int over) {
+static faro_status rows_give(faro_image* img, unsigned short* row, unsigned rows, unsigned mode) {
     unsigned left, width, before, window;
     uint32_t hollow = FARO_NO_WORD;
     faro_status s = FARO_OK;
-    if (!img) return FARO_ERR_ARG;
+    if (!img || (!row && mode != kSkip)) return FARO_ERR_ARG;
     width = READ(img->words + kWidth);
     /* A picture without columns has no rows either. */
     left = width ? (unsigned)(READ(img->words + kHeight) - img->row) : 0u;
     if (!left) return FARO_END;
-    if (over && READ(img->words + kHollow)) hollow = READ(img->words + kHollow);
+    if (mode == kOver && READ(img->words + kHollow)) hollow = READ(img->words + kHollow);
     if (rows > left) {
         rows = left;
         s = FARO_END;
@@ -499,21 +497,23 @@ static faro_status rows_give(faro_image* img, unsigned short* row, unsigned rows
 }
 
 faro_status faro_next_row(faro_image* img, unsigned short* row) {
-    return row ? rows_give(img, row, 1, 0) : FARO_ERR_ARG;
+    return rows_give(img, row, 1, kWrite);
 }
 
 faro_status faro_next_row_over(faro_image* img, unsigned short* row) {
-    return row ? rows_give(img, row, 1, 1) : FARO_ERR_ARG;
+    return rows_give(img, row, 1, kOver);
 }
 
 faro_status faro_skip_rows(faro_image* img, unsigned rows) {
-    return rows_give(img, 0, rows, 0);
+    return rows_give(img, 0, rows, kSkip);
 }
 
 unsigned short faro_rgb565(unsigned short colour_word) {
-    return (unsigned short)in_order(colour_word, FARO_ORDER_RGB565);
+    /* Blue and red exchanged. */
+    return (unsigned short)((colour_word & 0x1Fu) << 11 | (colour_word & 0x7E0u) | colour_word >> 11);
 }
 
 unsigned short faro_rgb565_swapped(unsigned short colour_word) {
-    return (unsigned short)in_order(colour_word, FARO_ORDER_RGB565_SWAPPED);
+    const unsigned w = faro_rgb565(colour_word);
+    return (unsigned short)((w & 0xFFu) << 8 | w >> 8);
 }
