@@ -122,33 +122,6 @@ int faro_is_paletted(const faro_image* img) {
     return img && img->code_bits != kWordBits;
 }
 
-/* n stored words into out, two a turn: "plain 16 Bit" in the stored order. */
-static FARO_OWN void copy_words(unsigned short* out, const unsigned short* from, unsigned n) {
-    if (n & 1u) *out++ = READ(from++);
-    for (n >>= 1; n; --n) {
-        const unsigned short a = READ(from), b = READ(from + 1);
-        FARO_HIDE(out);
-        out[0] = a;
-        out[1] = b;
-        out += 2;
-        from += 2;
-    }
-}
-
-/* n words of "plain 16 Bit" into out as they are stored, or walked over when out is null. */
-static faro_status words_give(faro_image* img, unsigned short* out, unsigned n) {
-    const unsigned short* const next = img->next;
-    const size_t left = (size_t)(img->end - next);
-    faro_status s = FARO_OK;
-    if (n > left) {
-        n = (unsigned)left;
-        s = FARO_ERR_SHORT;
-    }
-    img->next = next + n;
-    if (out) copy_words(out, next, n);
-    return s;
-}
-
 #if defined(__ARM_ARCH_6M__) && defined(__GNUC__) && !defined(FARO_OWN_READ)
 /* A Cortex-M0/M0+: gcc keeps too few of the loop's variables in the eight low registers, so
  * the codes are decoded by hand. The bits are kept shifted left by one, so that a code masked
@@ -160,6 +133,26 @@ static faro_status words_give(faro_image* img, unsigned short* out, unsigned n) 
  * palette again. Stack: 0 img,
  * 4 the first offset, 8 the last colour, 12 hollow, 16 the order (3: walked over), 20 2 - 2K,
  * 24 twice the palette length, 28 the run left over, 32 the code width. */
+/* n stored words into out: "plain 16 Bit" in the stored order, one offset for both. */
+#define FARO_ASM_ARG __attribute__((unused))
+__attribute__((naked, noinline)) static void copy_words(unsigned short* out FARO_ASM_ARG,
+                                                        const unsigned short* from FARO_ASM_ARG,
+                                                        unsigned n FARO_ASM_ARG) {
+    __asm__(
+        ".syntax unified\n\t"
+        "lsls r2, r2, #1\n\t"
+        "adds r0, r0, r2\n\t"
+        "adds r1, r1, r2\n\t"
+        "negs r2, r2\n\t"
+        "beq 2f\n\t"
+        "1: ldrh r3, [r1, r2]\n\t"
+        "strh r3, [r0, r2]\n\t"
+        "adds r2, #2\n\t"
+        "bne 1b\n\t"
+        "2: bx lr\n\t"
+        ".syntax divided\n\t");
+}
+
 typedef char faro_layout_fits[offsetof(faro_image, end) == 4 && offsetof(faro_image, next) == 8 &&
                                       offsetof(faro_image, bits) == 12 && offsetof(faro_image, last) == 18 &&
                                       offsetof(faro_image, bit_count) == 24 &&
@@ -171,7 +164,6 @@ typedef char faro_layout_fits[offsetof(faro_image, end) == 4 && offsetof(faro_im
 
 /* Codes: n pixels (n > 0) as pixels says; the words of "plain 16 Bit" are codes of 16 bits
  * that stand for themselves. */
-#define FARO_ASM_ARG __attribute__((unused))
 __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_ASM_ARG,
                                                           unsigned short* out FARO_ASM_ARG,
                                                           unsigned n FARO_ASM_ARG,
@@ -207,7 +199,12 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "ldrb r4, [r0, #24]\n\t"
         "subs r4, r4, r5\n\t"
         "ldrb r3, [r0, #27]\n\t"
-        "lsls r3, r3, #1\n\t"
+        /* No word of "plain 16 Bit" is a run code. */
+        "cmp r5, #16\n\t"
+        "bne 6f\n\t"
+        "movs r3, #1\n\t"
+        "lsls r3, r3, #16\n\t"
+        "6: lsls r3, r3, #1\n\t"
         "movs r6, #2\n\t"
         "subs r3, r6, r3\n\t"
         "str r3, [sp, #20]\n\t"
@@ -270,6 +267,12 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         ".Lfaro_other:\n\t"
         "lsrs r0, r5\n\t"
         "subs r4, r5\n\t"
+        "ldr r5, [sp, #20]\n\t"
+        "adds r3, r5\n\t"
+        "cmp r3, #2\n\t"
+        "bgt .Lfaro_run\n\t"
+        "subs r3, r3, r5\n\t"
+        "ldr r5, [sp, #32]\n\t"
         "cmp r5, #16\n\t"
         "bne 5f\n\t"
         "lsrs r3, r3, #1\n\t"
@@ -279,11 +282,7 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "bhs 1f\n\t"
         "ldrh r3, [r6, r3]\n\t"
         "b 2f\n\t"
-        "1: ldr r5, [sp, #20]\n\t"
-        "adds r3, r5\n\t"
-        "cmp r3, #2\n\t"
-        "bgt .Lfaro_run\n\t"
-        "movs r3, #0\n\t"
+        "1: movs r3, #0\n\t"
         "2: str r3, [sp, #8]\n\t"
         "movs r6, r3\n\t"
         "movs r3, #2\n\t"
@@ -297,7 +296,10 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "str r5, [sp, #28]\n\t"
         "movs r3, #0\n\t"
         /* Pixels from offset r2 to r3 of colour r6: walked over, or put in order and written. */
-        "1: ldr r5, [sp, #12]\n\t"
+        "1: mov r5, r9\n\t"
+        "cmp r5, #0\n\t"
+        "bne 2f\n\t"
+        "ldr r5, [sp, #12]\n\t"
         "cmp r6, r5\n\t"
         "beq 3f\n\t"
         "ldr r5, [sp, #16]\n\t"
@@ -325,7 +327,6 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "3: movs r2, r3\n\t"
         "mov r6, r12\n\t"
         "ldr r5, [sp, #32]\n\t"
-        "cmp r2, #0\n\t"
         "beq .Lfaro_ok\n\t"
         "cmp r4, #0\n\t"
         "bge .Lfaro_top\n\t"
@@ -371,6 +372,19 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         ".syntax divided\n\t");
 }
 #else
+/* n stored words into out, two a turn: "plain 16 Bit" in the stored order. */
+static FARO_OWN void copy_words(unsigned short* out, const unsigned short* from, unsigned n) {
+    if (n & 1u) *out++ = READ(from++);
+    if (n >>= 1) do {
+            const unsigned short a = READ(from), b = READ(from + 1);
+            FARO_HIDE(out);
+            out[0] = a;
+            out[1] = b;
+            out += 2;
+            from += 2;
+        } while (--n);
+}
+
 /* A stored colour word in the given order. */
 static unsigned in_order(unsigned w, unsigned order) {
     if (order == FARO_ORDER_WORD) return w;
@@ -449,6 +463,20 @@ static faro_status codes(faro_image* img, unsigned short* out, unsigned n, uint3
     return s;
 }
 #endif
+
+/* n words of "plain 16 Bit" into out as they are stored, or walked over when out is null. */
+static faro_status words_give(faro_image* img, unsigned short* out, unsigned n) {
+    const unsigned short* const next = img->next;
+    const size_t left = (size_t)(img->end - next);
+    faro_status s = FARO_OK;
+    if (n > left) {
+        n = (unsigned)left;
+        s = FARO_ERR_SHORT;
+    }
+    img->next = next + n;
+    if (out) copy_words(out, next, n);
+    return s;
+}
 
 /* n pixels into out in the order given, leaving those whose stored word is hollow
  * (FARO_NO_WORD for none), or walked over when out is null. */
