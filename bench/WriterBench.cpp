@@ -11,21 +11,22 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "reduktion/ReduceTile.h"
 #include "schreiber/CQuellSchreiber.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace {
 
 struct Reduziert {
     Bitmap bild;
-    std::vector<std::uint8_t> palette = std::vector<std::uint8_t>(1024, 0);
+    Farbpalette palette{};
 };
 
-// A photo reduced as "Umwandeln" does it: an 8-bit picture and the palette buffer.
+// A photo reduced as "Umwandeln" does it: an 8-bit picture and its palette.
 Reduziert Reduzieren(const Bitmap& foto, int farbZahl) {
     Reduziert r{foto};
-    if (ReduceBitmap(&r.bild, farbZahl, r.palette.data()) < 0) std::abort();
+    if (ReduceBitmap(&r.bild, farbZahl, r.palette) < 0) std::abort();
     return r;
 }
 
@@ -35,7 +36,7 @@ double ReduktionSekunden(const Bitmap& foto, int farbZahl, int runs) {
     for (int i = 0; i <= runs; ++i) {
         Reduziert r{foto};
         const auto a = std::chrono::steady_clock::now();
-        ReduceBitmap(&r.bild, farbZahl, r.palette.data());
+        ReduceBitmap(&r.bild, farbZahl, r.palette);
         if (i > 0) t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
     }
     std::sort(t.begin(), t.end());
@@ -49,7 +50,7 @@ std::size_t Groesse(const std::string& pfad) {
 // Times one save and xxd -i on a binary file of as many data bytes (the byte count of the save, within a
 // word of the array's size); prints both output rates.
 void RateVergleichen(const std::string& was, const std::function<SpeicherErgebnis()>& speichern,
-                     const std::string& pfad, const BenchOrdner& ordner) {
+                     const std::string& pfad, const TempOrdner& ordner) {
     const std::size_t daten = std::size_t(speichern().ByteSumme);
     const double unsere = MedianSekunden([&] { speichern(); }, 5);
     const std::size_t text = Groesse(pfad);
@@ -78,21 +79,20 @@ void RateVergleichen(const std::string& was, const std::function<SpeicherErgebni
 }  // namespace
 
 int main(int argc, char** argv) {
-    BenchOrdner ordner;
+    TempOrdner ordner;
     CQuellSchreiber schreiber;
     const Bitmap foto = FotoBild(4000, 3000, 1);
     const Reduziert gross = Reduzieren(foto, 48);
     const Reduziert klein = Reduzieren(FotoBild(1000, 1000, 2), 48);
     const std::string cPfad = ordner.Pfad("gross.c"), pPfad = ordner.Pfad("plain.c");
     auto compressed = [&] {
-        return schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette.data(), 48, true, 0xF81F, "img");
+        return schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette, 48, true, 0xF81F, "img");
     };
 
     RateVergleichen(
         "compressed 4000x3000, 48 colours",
         [&] {
-            return schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette.data(), 48, true, 0xF81F,
-                                               "img");
+            return schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette, 48, true, 0xF81F, "img");
         },
         cPfad, ordner);
     RateVergleichen(
@@ -105,12 +105,12 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark("CompressedSave/12MP", [&](benchmark::State& st) {
         for (auto _ : st)
-            schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette.data(), 48, true, 0xF81F, "img");
+            schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette, 48, true, 0xF81F, "img");
         st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(Groesse(cPfad)));
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Plain8Save/12MP", [&](benchmark::State& st) {
         for (auto _ : st)
-            schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette.data(), 48, false, 0xF81F, "img");
+            schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette, 48, false, 0xF81F, "img");
         st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(Groesse(cPfad)));
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Plain16Save/1MP", [&](benchmark::State& st) {

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "leser/BildDekodieren.h"
@@ -15,32 +13,14 @@
 #include "reduktion/ReduceTile.h"
 #include "schreiber/CQuellSchreiber.h"
 #include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace {
 
-// Gradients, noise and a flat area, so that runs of every length occur.
-Bitmap TestBild(int breite, int hoehe, unsigned seed) {
-    Bitmap b(breite, hoehe, PixelFormat::pf24bit);
-    std::mt19937 zufall(seed);
-    for (int y = 0; y < hoehe; ++y) {
-        std::uint8_t* p = b.ScanLine(y);
-        for (int x = 0; x < breite; ++x, p += 3) {
-            const bool flach = x > breite / 2 && y > hoehe / 2;
-            const int rauschen = int(zufall() % 9) - 4;
-            p[0] = std::uint8_t(
-                flach ? 40 : std::clamp(int(120 + 90 * std::sin(x * 0.13 + y * 0.05)) + rauschen, 0, 255));
-            p[1] = std::uint8_t(flach ? 200 : std::clamp(y * 255 / hoehe + rauschen, 0, 255));
-            p[2] = std::uint8_t(flach ? 90 : std::clamp(x * 255 / breite, 0, 255));
-        }
-    }
-    return b;
-}
-
-// The first palette-buffer entry of the pixel's colour, as the writer assigns it.
-int IndexVon(const std::array<std::uint8_t, 1024>& palette, TColor c) {
-    for (int e = 0; e < 256; ++e)
-        if (TripleToColor(&palette[std::size_t(4 * e)]) == c) return e;
-    return 0;
+// The first palette entry of the pixel's colour, as the writer assigns it.
+int IndexVon(const Farbpalette& palette, TColor c) {
+    const int e = palette.Suchen(c);
+    return e < kKeinEintrag ? e : 0;
 }
 
 struct Viewer {
@@ -67,10 +47,10 @@ TEST(Rundreise, EveryVariantAndColourCountKeepsEveryPixel) {
     for (const Fall& fall : faelle)
         for (const int k : fall.ks) {
             const int breite = fall.breite, hoehe = fall.hoehe;
-            const Bitmap quelle = TestBild(breite, hoehe, 5);
+            const Bitmap quelle = FotoBild(breite, hoehe, 5);
             Bitmap ziel = quelle;
-            std::array<std::uint8_t, 1024> palette{};
-            ASSERT_GT(ReduceBitmap(&ziel, k, palette.data()), 0);
+            Farbpalette palette;
+            ASSERT_GT(ReduceBitmap(&ziel, k, palette), 0);
             const std::uint16_t hollow =
                 ColorToColorWord(ziel.Pixel(breite - 1, hoehe - 1));  // the flat area's colour
             for (const Variante variante : {kPlain16, kCompressed, kPlain8}) {
@@ -79,7 +59,7 @@ TEST(Rundreise, EveryVariantAndColourCountKeepsEveryPixel) {
                 const SpeicherErgebnis e =
                     variante == kPlain16
                         ? schreiber->C16BitSpeichern(pfad, ziel, hollow, "bild")
-                        : schreiber->CPaletteSpeichern(pfad, ziel, palette.data(), k, variante == kCompressed,
+                        : schreiber->CPaletteSpeichern(pfad, ziel, palette, k, variante == kCompressed,
                                                        hollow, "bild");
                 ASSERT_TRUE(e.Geschrieben) << e.StatusText;
                 const std::string status = QuelleLesen(pfad, *v.daten).Text;
