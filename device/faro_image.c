@@ -53,29 +53,32 @@ void faro_rewind(faro_image* img) {
 
 faro_status faro_open(faro_image* img, const unsigned short* words, size_t count) {
     faro_status s = FARO_ERR_ARG;
-    unsigned k = 0, b = 1, format;
     if (!img) return s;
     img->words = kEmpty;
     img->code_bits = kWordBits;
     if (words) {
         s = FARO_ERR_SHORT;
-        format = count ? READ(words + kFormat) : 0u;
-        /* The code width is the smallest with 2^b > K, K from 3 to 255, and L from 1 to K. */
-        k = format & 0xFFu;
-        while ((1u << b) <= k) ++b;
-        if (count < 4) {
-        } else if (format == 0) {
-            /* At most 65535 x 65535 pixels, which fits 32 bits. */
-            if ((uint32_t)(count - 4) >= (uint32_t)READ(words + kWidth) * READ(words + kHeight)) s = FARO_OK;
-        } else if (k < 3 || format >> 8 != b) {
-            s = FARO_ERR_FORMAT;
-        } else if (count < 5) {
-        } else if (READ(words + kLength) == 0 || READ(words + kLength) > k) {
-            s = FARO_ERR_FORMAT;
-        } else if (count - kPalette >= READ(words + kLength)) {
-            s = FARO_OK;
-            img->code_bits = (uint8_t)b;
-            img->colours = (uint8_t)k;
+        if (count >= 4) {
+            const unsigned format = READ(words + kFormat), k = format & 0xFFu;
+            unsigned b = 1;
+            /* The code width is the smallest with 2^b > K, K from 3 to 255, and L from 1 to K. */
+            while ((1u << b) <= k) ++b;
+            if (format == 0) {
+                /* At most 65535 x 65535 pixels, which fits 32 bits. */
+                if ((uint32_t)(count - 4) >= (uint32_t)READ(words + kWidth) * READ(words + kHeight))
+                    s = FARO_OK;
+            } else if (k < 3 || format >> 8 != b) {
+                s = FARO_ERR_FORMAT;
+            } else if (count >= 5) {
+                const unsigned length = READ(words + kLength);
+                if (length - 1u >= k) {
+                    s = FARO_ERR_FORMAT;
+                } else if (count - kPalette >= length) {
+                    s = FARO_OK;
+                    img->code_bits = (uint8_t)b;
+                    img->colours = (uint8_t)k;
+                }
+            }
         }
         if (s == FARO_OK) {
             img->words = words;
@@ -99,8 +102,8 @@ faro_status faro_set_columns(faro_image* img, unsigned x, unsigned w) {
     unsigned width;
     if (!img) return FARO_ERR_ARG;
     width = READ(img->words + kWidth);
-    /* x + w is not formed: it may not fit an unsigned of 16 bits. */
-    if (w == 0 || x > width || w > width - x) return FARO_ERR_ARG;
+    /* x + w is not formed: it may not fit an unsigned of 16 bits; w = 0 wraps to the largest. */
+    if (x > width || w - 1u >= width - x) return FARO_ERR_ARG;
     img->first_column = (uint16_t)x;
     img->columns = (uint16_t)w;
     return FARO_OK;
@@ -122,7 +125,35 @@ int faro_is_paletted(const faro_image* img) {
     return img && img->code_bits != kWordBits;
 }
 
+/* A stored colour word in the given order. */
+static unsigned in_order(unsigned w, unsigned order) {
+    if (order == FARO_ORDER_WORD) return w;
+    return order == FARO_ORDER_RGB565 ? faro_rgb565((unsigned short)w)
+                                      : faro_rgb565_swapped((unsigned short)w);
+}
+
 #if defined(__ARM_ARCH_6M__) && defined(__GNUC__) && !defined(FARO_OWN_READ)
+/* n stored words into out: "plain 16 Bit" in the stored order, one offset for both. */
+static void copy_words(unsigned short* out, const unsigned short* from, unsigned n) {
+    unsigned w;
+    __asm__ volatile(
+        ".syntax unified\n\t"
+        "lsls %2, %2, #1\n\t"
+        "adds %0, %0, %2\n\t"
+        "adds %1, %1, %2\n\t"
+        "negs %2, %2\n\t"
+        "beq 2f\n\t"
+        "1: ldrh %3, [%1, %2]\n\t"
+        "strh %3, [%0, %2]\n\t"
+        "adds %2, #2\n\t"
+        "bne 1b\n\t"
+        "2:\n\t"
+        ".syntax divided\n\t"
+        : "+l"(out), "+l"(from), "+l"(n), "=&l"(w)
+        :
+        : "cc", "memory");
+}
+
 /* A Cortex-M0/M0+: gcc keeps too few of the loop's variables in the eight low registers, so
  * the codes are decoded by hand. The bits are kept shifted left by one, so that a code masked
  * out is already the byte offset of its palette entry; the spare count is the valid bits minus
@@ -133,26 +164,7 @@ int faro_is_paletted(const faro_image* img) {
  * palette again. Stack: 0 img,
  * 4 the first offset, 8 the last colour, 12 hollow, 16 the order (3: walked over), 20 2 - 2K,
  * 24 twice the palette length, 28 the run left over, 32 the code width. */
-/* n stored words into out: "plain 16 Bit" in the stored order, one offset for both. */
 #define FARO_ASM_ARG __attribute__((unused))
-__attribute__((naked, noinline)) static void copy_words(unsigned short* out FARO_ASM_ARG,
-                                                        const unsigned short* from FARO_ASM_ARG,
-                                                        unsigned n FARO_ASM_ARG) {
-    __asm__(
-        ".syntax unified\n\t"
-        "lsls r2, r2, #1\n\t"
-        "adds r0, r0, r2\n\t"
-        "adds r1, r1, r2\n\t"
-        "negs r2, r2\n\t"
-        "beq 2f\n\t"
-        "1: ldrh r3, [r1, r2]\n\t"
-        "strh r3, [r0, r2]\n\t"
-        "adds r2, #2\n\t"
-        "bne 1b\n\t"
-        "2: bx lr\n\t"
-        ".syntax divided\n\t");
-}
-
 typedef char faro_layout_fits[offsetof(faro_image, end) == 4 && offsetof(faro_image, next) == 8 &&
                                       offsetof(faro_image, bits) == 12 && offsetof(faro_image, last) == 18 &&
                                       offsetof(faro_image, bit_count) == 24 &&
@@ -162,8 +174,7 @@ typedef char faro_layout_fits[offsetof(faro_image, end) == 4 && offsetof(faro_im
                                   ? 1
                                   : -1];
 
-/* Codes: n pixels (n > 0) as pixels says; the words of "plain 16 Bit" are codes of 16 bits
- * that stand for themselves. */
+/* Palette codes: n pixels (n > 0) as pixels says. */
 __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_ASM_ARG,
                                                           unsigned short* out FARO_ASM_ARG,
                                                           unsigned n FARO_ASM_ARG,
@@ -199,12 +210,7 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "ldrb r4, [r0, #24]\n\t"
         "subs r4, r4, r5\n\t"
         "ldrb r3, [r0, #27]\n\t"
-        /* No word of "plain 16 Bit" is a run code. */
-        "cmp r5, #16\n\t"
-        "bne 6f\n\t"
-        "movs r3, #1\n\t"
-        "lsls r3, r3, #16\n\t"
-        "6: lsls r3, r3, #1\n\t"
+        "lsls r3, r3, #1\n\t"
         "movs r6, #2\n\t"
         "subs r3, r6, r3\n\t"
         "str r3, [sp, #20]\n\t"
@@ -262,8 +268,7 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "adds r4, #15\n\t"
         "subs r4, r5\n\t"
         "b .Lfaro_top\n\t"
-        /* Any other code: a word of "plain 16 Bit", a literal the slow way, black beyond the
-         * palette, or a run. */
+        /* Any other code: a run, a literal the slow way, or black beyond the palette. */
         ".Lfaro_other:\n\t"
         "lsrs r0, r5\n\t"
         "subs r4, r5\n\t"
@@ -272,12 +277,7 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "cmp r3, #2\n\t"
         "bgt .Lfaro_run\n\t"
         "subs r3, r3, r5\n\t"
-        "ldr r5, [sp, #32]\n\t"
-        "cmp r5, #16\n\t"
-        "bne 5f\n\t"
-        "lsrs r3, r3, #1\n\t"
-        "b 2f\n\t"
-        "5: ldr r5, [sp, #24]\n\t"
+        "ldr r5, [sp, #24]\n\t"
         "cmp r3, r5\n\t"
         "bhs 1f\n\t"
         "ldrh r3, [r6, r3]\n\t"
@@ -385,13 +385,6 @@ static FARO_OWN void copy_words(unsigned short* out, const unsigned short* from,
         } while (--n);
 }
 
-/* A stored colour word in the given order. */
-static unsigned in_order(unsigned w, unsigned order) {
-    if (order == FARO_ORDER_WORD) return w;
-    return order == FARO_ORDER_RGB565 ? faro_rgb565((unsigned short)w)
-                                      : faro_rgb565_swapped((unsigned short)w);
-}
-
 /* n pixels of one word: a run. */
 static FARO_OWN void fill(unsigned short* out, unsigned short w, unsigned n) {
     for (; n; --n) {
@@ -400,8 +393,7 @@ static FARO_OWN void fill(unsigned short* out, unsigned short w, unsigned n) {
     }
 }
 
-/* Codes: n pixels (n > 0) as pixels says; the words of "plain 16 Bit" are codes of 16 bits
- * that stand for themselves. The stream state lives in locals and goes
+/* Palette codes: n pixels (n > 0) as pixels says. The stream state lives in locals and goes
  * back to img at the end. */
 static faro_status codes(faro_image* img, unsigned short* out, unsigned n, uint32_t hollow) {
     const unsigned short* const palette = img->words + kPalette;
@@ -434,9 +426,7 @@ static faro_status codes(faro_image* img, unsigned short* out, unsigned n, uint3
             /* A literal gives its palette entry once (black beyond the palette, and for code K,
              * which never occurs); a run code c repeats the pixel before it c - K + 1 times. */
             run = 1;
-            if (b == kWordBits) {
-                last = (unsigned)c;
-            } else if (c < length) {
+            if (c < length) {
                 last = READ(palette + c);
                 if (plain) {
                     out[i++] = (unsigned short)last;
@@ -464,17 +454,28 @@ static faro_status codes(faro_image* img, unsigned short* out, unsigned n, uint3
 }
 #endif
 
-/* n words of "plain 16 Bit" into out as they are stored, or walked over when out is null. */
-static faro_status words_give(faro_image* img, unsigned short* out, unsigned n) {
+/* n words of "plain 16 Bit" into out in the order given, leaving the hollow ones (FARO_NO_WORD
+ * for none), or walked over when out is null. */
+static faro_status words_give(faro_image* img, unsigned short* out, unsigned n, uint32_t hollow) {
     const unsigned short* const next = img->next;
     const size_t left = (size_t)(img->end - next);
+    const unsigned order = img->order;
     faro_status s = FARO_OK;
+    unsigned i;
     if (n > left) {
         n = (unsigned)left;
         s = FARO_ERR_SHORT;
     }
     img->next = next + n;
-    if (out) copy_words(out, next, n);
+    if (!out) return s;
+    if (hollow == FARO_NO_WORD && order == FARO_ORDER_WORD) {
+        copy_words(out, next, n);
+        return s;
+    }
+    for (i = 0; i < n; ++i) {
+        const unsigned w = READ(next + i);
+        if (w != hollow) out[i] = (unsigned short)in_order(w, order);
+    }
     return s;
 }
 
@@ -482,9 +483,7 @@ static faro_status words_give(faro_image* img, unsigned short* out, unsigned n) 
  * (FARO_NO_WORD for none), or walked over when out is null. */
 static FARO_OWN faro_status pixels(faro_image* img, unsigned short* out, unsigned n, uint32_t hollow) {
     if (!n) return FARO_OK;
-    /* "plain 16 Bit" as stored, or walked over, is a copy; any other way its words are codes. */
-    if (img->code_bits == kWordBits && (!out || (hollow == FARO_NO_WORD && img->order == FARO_ORDER_WORD)))
-        return words_give(img, out, n);
+    if (img->code_bits == kWordBits) return words_give(img, out, n, hollow);
     return codes(img, out, n, hollow);
 }
 
