@@ -393,6 +393,25 @@ static FARO_OWN void fill(unsigned short* out, unsigned short w, unsigned n) {
     }
 }
 
+/* The literals loop of codes: writes each literal as `colour` gives it, stops before any other
+ * code, where the stream ends and when the n pixels are there. */
+#define FARO_LITERALS(colour)                      \
+    for (;;) {                                     \
+        if (count < b) {                           \
+            if (next == end) break;                \
+            bits |= (uint32_t)READ(next) << count; \
+            ++next;                                \
+            count += 16;                           \
+        }                                          \
+        c = bits & mask;                           \
+        if (c >= length) break;                    \
+        bits >>= b;                                \
+        count -= b;                                \
+        last = READ(palette + c);                  \
+        out[i++] = (unsigned short)(colour);       \
+        if (i == n) break;                         \
+    }
+
 /* Palette codes: n pixels (n > 0) as pixels says. The stream state lives in locals and goes
  * back to img at the end. */
 static faro_status codes(faro_image* img, unsigned short* out, unsigned n, uint32_t hollow) {
@@ -402,15 +421,25 @@ static faro_status codes(faro_image* img, unsigned short* out, unsigned n, uint3
     const unsigned b = img->code_bits, k = img->colours, order = img->order,
                    length = READ(img->words + kLength);
     const uint32_t mask = ((uint32_t)1 << b) - 1u;
-    /* Literals written as stored, without hollow, take the short way. */
-    const int plain = out && hollow == FARO_NO_WORD && order == FARO_ORDER_WORD;
+    /* Literals written without hollow take the short way. */
+    const int fast = out && hollow == FARO_NO_WORD;
     uint32_t bits = img->bits;
     unsigned count = img->bit_count, i = 0, run = img->run_left, last = img->last;
     faro_status s = FARO_OK;
     while (i != n) {
-        unsigned z;
-        if (!run) {
-            uint32_t c;
+        uint32_t c;
+        unsigned z = n - i, w;
+        if (run) {
+            if (run < z) z = run;
+            run -= z;
+        } else {
+            /* Literals as long as they come, each put in order on its own. */
+            if (fast && order == FARO_ORDER_WORD) {
+                FARO_LITERALS(last)
+            } else if (fast) {
+                FARO_LITERALS(in_order(last, order))
+            }
+            if (i == n) break;
             if (count < b) {
                 if (next == end) {
                     s = FARO_ERR_SHORT;
@@ -425,24 +454,20 @@ static faro_status codes(faro_image* img, unsigned short* out, unsigned n, uint3
             count -= b;
             /* A literal gives its palette entry once (black beyond the palette, and for code K,
              * which never occurs); a run code c repeats the pixel before it c - K + 1 times. */
-            run = 1;
-            if (c < length) {
-                last = READ(palette + c);
-                if (plain) {
-                    out[i++] = (unsigned short)last;
-                    run = 0;
-                    continue;
-                }
-            } else if (c <= k) {
-                last = 0;
-            } else {
+            if (c > k) {
                 run = (unsigned)(c - k + 1u);
+                continue;
             }
+            last = c < length ? READ(palette + c) : 0u;
+            z = 1;
         }
-        z = n - i;
-        if (run < z) z = run;
-        run -= z;
-        if (out && last != hollow) fill(out + i, (unsigned short)in_order(last, order), z);
+        if (out && last != hollow) {
+            w = in_order(last, order);
+            if (z == 1)
+                out[i] = (unsigned short)w;
+            else
+                fill(out + i, (unsigned short)w, z);
+        }
         i += z;
     }
     img->next = next;
