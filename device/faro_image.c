@@ -158,13 +158,13 @@ static void copy_words(unsigned short* out, const unsigned short* from, unsigned
  * the codes are decoded by hand. The bits are kept shifted left by one, so that a code masked
  * out is already the byte offset of its palette entry; the spare count is the valid bits minus
  * the code width, negative when the next code needs a word more. The output offset runs from
- * -2n up to 0. Registers: r0 bits, r1 the end of out, r2 the offset, r3 the code, r4 the spare
- * count, r5 the code width, r6 the palette, r7 the next word; r8 the mask, r9 twice the
- * palette length (0 when literals take the slow way), r10 the end of the array, r12 the
- * palette again. Stack: 0 img,
- * 4 the first offset, 8 the last colour, 12 hollow, 16 the order (3: walked over), 20 2 - 2K,
- * 24 twice the palette length, 28 the run left over, 32 the code width. */
-#define FARO_ASM_ARG __attribute__((unused))
+ * -2n up to 0.
+ * Registers: r0 bits, r1 the end of out, r2 the offset, r3 the code, r4 the spare count, r5 the
+ * code width, r6 the palette, r7 the next word; r8 the mask, r9 twice the palette length (0 when
+ * literals take the slow way), r10 the end of the array, r12 the palette again.
+ * Stack: 0 img, 4 the first offset, 8 the last colour, 12 hollow, 16 the order (3: walked
+ * over), 20 2 - 2K, 24 twice the palette length, 28 the run left over, 32 the code width.
+ * The offsets of the state's fields are checked here. */
 typedef char faro_layout_fits[offsetof(faro_image, end) == 4 && offsetof(faro_image, next) == 8 &&
                                       offsetof(faro_image, bits) == 12 && offsetof(faro_image, last) == 18 &&
                                       offsetof(faro_image, bit_count) == 24 &&
@@ -174,7 +174,8 @@ typedef char faro_layout_fits[offsetof(faro_image, end) == 4 && offsetof(faro_im
                                   ? 1
                                   : -1];
 
-/* Palette codes: n pixels (n > 0) as pixels says. */
+/* Palette codes: n pixels (n > 0) as pixels says. The arguments arrive in r0 to r3. */
+#define FARO_ASM_ARG __attribute__((unused))
 __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_ASM_ARG,
                                                           unsigned short* out FARO_ASM_ARG,
                                                           unsigned n FARO_ASM_ARG,
