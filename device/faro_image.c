@@ -39,7 +39,7 @@ void faro_rewind(faro_image* img) {
     if (!img) return;
     w = img->words;
     img->next = w + kLength;
-    img->last = 0;
+    /* "plain 16 Bit" has no runs and never reads last. */
     if (img->code_bits != kWordBits) {
         img->next += 1u + READ(w + kLength);
         /* A run code before any literal repeats entry 0. */
@@ -300,14 +300,15 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "1: mov r5, r9\n\t"
         "cmp r5, #0\n\t"
         "bne 2f\n\t"
+        "ldr r5, [sp, #16]\n\t"
+        "cmp r5, #3\n\t"
+        "beq 3f\n\t"
         "ldr r5, [sp, #12]\n\t"
         "cmp r6, r5\n\t"
         "beq 3f\n\t"
         "ldr r5, [sp, #16]\n\t"
         "cmp r5, #0\n\t"
         "beq 2f\n\t"
-        "cmp r5, #3\n\t"
-        "beq 3f\n\t"
         "lsrs r5, r6, #11\n\t"
         "eors r5, r6\n\t"
         "lsls r5, r5, #27\n\t"
