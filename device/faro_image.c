@@ -148,7 +148,6 @@ static void copy_words(unsigned short* out, const unsigned short* from, unsigned
         "adds %2, #2\n\t"
         "bne 1b\n\t"
         "2:\n\t"
-        ".syntax divided\n\t"
         : "+l"(out), "+l"(from), "+l"(n), "=&l"(w)
         :
         : "cc", "memory");
@@ -370,8 +369,7 @@ __attribute__((naked, noinline)) static faro_status codes(faro_image* img FARO_A
         "mov r8, r4\n\t"
         "mov r9, r5\n\t"
         "mov r10, r6\n\t"
-        "pop {r4-r7, pc}\n\t"
-        ".syntax divided\n\t");
+        "pop {r4-r7, pc}\n\t");
 }
 #else
 /* n stored words into out, two a turn: "plain 16 Bit" in the stored order. */
