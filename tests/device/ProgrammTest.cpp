@@ -1,7 +1,7 @@
 // The firmware decoder compiled into programs: faro writes the pictures and their headers,
 // the host's compilers build them with the library, and the rows they print must be the
 // pixels that faro decode draws. The same from C++, the drawing example of the format
-// description, and a run on an emulated Cortex-M3.
+// description, and runs on an emulated Cortex-M3, Cortex-M0+ and ATmega328P.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
