@@ -229,6 +229,47 @@ TEST_P(Stil, IndicatorsAreVisibleInBothStatesAndRadioButtonsAreRound) {
     }
 }
 
+// A ticked check box shows a tick: inside its border the indicator holds the fill and a mark that stands
+// out from it; unticked it is one flat colour.
+TEST_P(Stil, TickedCheckBoxShowsATick) {
+    auto* app = static_cast<TApplication*>(QApplication::instance());
+    ASSERT_TRUE(app->StilSetzen(GetParam()));
+    QCheckBox check("eckig");
+    check.resize(90, 20);
+    check.show();
+    const QRect c = passprobe::KnopfTeil(&check, QStyle::SE_CheckBoxIndicator).adjusted(2, 2, -2, -2);
+    for (const bool an : {false, true}) {
+        check.setChecked(an);
+        const QImage bild = check.grab().toImage();
+        double staerkster = 1.0;
+        for (int y = c.top(); y <= c.bottom(); ++y)
+            for (int x = c.left(); x <= c.right(); ++x)
+                staerkster =
+                    std::max(staerkster, Kontrast(bild.pixelColor(x, y), bild.pixelColor(c.topLeft())));
+        if (an)
+            EXPECT_GE(staerkster, 3.0) << "no tick";
+        else
+            EXPECT_LT(staerkster, 1.1) << "unticked shows a mark";
+    }
+}
+
+// A disabled button is told apart from an enabled one by its text, 3:1 between the two text colours,
+// while its text still reads on its own background (AppliesAndEveryTextMeetsContrast).
+TEST_P(Stil, DisabledButtonTextStandsApartFromEnabled) {
+    auto* app = static_cast<TApplication*>(QApplication::instance());
+    ASSERT_TRUE(app->StilSetzen(GetParam()));
+    QPushButton an("Knopf"), aus("Knopf");
+    aus.setEnabled(false);
+    for (QPushButton* k : {&an, &aus}) {
+        k->resize(91, 25);
+        k->ensurePolished();
+    }
+    const QColor textAn = an.palette().color(QPalette::Active, QPalette::ButtonText);
+    const QColor textAus = aus.palette().color(QPalette::Disabled, QPalette::ButtonText);
+    EXPECT_GE(Kontrast(textAn, textAus), 3.0)
+        << textAn.name().toStdString() << " " << textAus.name().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(BeideProgramme, Stil, ::testing::Values("Cyan Dusk", "Cyan Night"));
 
 TEST(AppShell, MissingStyleIsReportedAndTheProgramGoesOn) {
