@@ -272,6 +272,26 @@ TEST_P(Stil, DisabledButtonTextStandsApartFromEnabled) {
 
 INSTANTIATE_TEST_SUITE_P(BeideProgramme, Stil, ::testing::Values("Cyan Dusk", "Cyan Night"));
 
+// A program names its desktop entry and gives every window its icon from its resources.
+TEST(AppShell, ProgramCarriesItsIconAndDesktopEntryName) {
+    auto* app = static_cast<TApplication*>(QApplication::instance());
+    const struct {
+        const char* name;
+        QColor grund;  // the icon's background, beside its picture
+    } faelle[] = {{"farolin", QColor("#3b4656")}, {"farolook", QColor("#10161f")}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(app->Ausweisen(f.name));
+        EXPECT_EQ(QGuiApplication::desktopFileName(), f.name);
+        QWidget fenster;
+        const QImage bild = fenster.windowIcon().pixmap(64).toImage();
+        ASSERT_EQ(bild.size(), QSize(64, 64));
+        EXPECT_EQ(bild.pixelColor(4, 32), f.grund);
+        EXPECT_EQ(bild.pixelColor(0, 0).alpha(), 0);  // round corners
+    }
+    EXPECT_FALSE(app->Ausweisen("gibt-es-nicht"));
+}
+
 TEST(AppShell, MissingStyleIsReportedAndTheProgramGoesOn) {
     FehlerMitschnitt m;
     auto* app = static_cast<TApplication*>(QApplication::instance());
