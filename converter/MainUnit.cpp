@@ -9,6 +9,7 @@
 #include "bilddatei/BmpSpeichern.h"
 #include "platform/AppShell.h"
 #include "platform/DateiAblage.h"
+#include "platform/EingabeTaste.h"
 #include "platform/FensterSchrift.h"
 #include "platform/PalettenStreifen.h"
 #include "reduktion/ReduceTile.h"
@@ -56,6 +57,7 @@ TMainForm::TMainForm(DateiDialoge& dialoge, QWidget* parent)
     setWindowTitle("Bilder reduzieren und zu C-Quellen machen");
     setFont(FensterSchrift(10));
     AblageAnnehmen(this, [this](const QString& pfad) { BildOeffnen(pfad); });
+    EingabeDruecktKnoepfe(this);
     setBackgroundRole(QPalette::Button);  // the form is button-face coloured
     setAutoFillBackground(true);
 

@@ -257,6 +257,41 @@ TEST_F(Farolin, TabOrderWithOneStopPerRadioGroup) {
     EXPECT_EQ(reihe, erwartet);
 }
 
+// Enter, Return and the keypad's Enter press the focused button as Space does; other keys and Enter with
+// a modifier do not, and Enter in the C name edit presses nothing.
+TEST_F(Farolin, EnterPressesTheFocusedButton) {
+    TMainForm& f = *form;
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const QString bild = Datei("e.bmp", Streifen(12, 8, {0x3060F0, 0xF0C020}), "BMP");
+    const struct {
+        Qt::Key taste;
+        Qt::KeyboardModifiers mit;
+        bool drueckt;
+    } faelle[] = {{Qt::Key_Return, {}, true},
+                  {Qt::Key_Enter, Qt::KeypadModifier, true},
+                  {Qt::Key_Space, {}, true},
+                  {Qt::Key_Return, Qt::ControlModifier, false},
+                  {Qt::Key_A, {}, false}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(QKeySequence(fall.taste | fall.mit).toString().toStdString());
+        const std::size_t vorher = dialoge.Gefragt().size();
+        if (fall.drueckt) dialoge.Antwort(bild);
+        f.LadeButton->setFocus();
+        QTest::keyClick(f.LadeButton, fall.taste, fall.mit);
+        EXPECT_EQ(dialoge.Gefragt().size(), vorher + (fall.drueckt ? 1 : 0));
+    }
+    EXPECT_EQ(f.Urname, bild);
+    f.WandelButton->setFocus();
+    QTest::keyClick(f.WandelButton, Qt::Key_Return);
+    EXPECT_TRUE(f.istKonvertiert);
+    EXPECT_EQ(QApplication::focusWidget(), f.WandelButton);
+    const std::size_t gefragt = dialoge.Gefragt().size();
+    f.ImgName->setFocus();
+    QTest::keyClick(f.ImgName, Qt::Key_Return);
+    EXPECT_EQ(dialoge.Gefragt().size(), gefragt);
+}
+
 TEST_F(Farolin, LoadOfEachKind) {
     const struct {
         const char* name;

@@ -329,6 +329,25 @@ TEST(FarolookFocus, PixelListShowsItsFocus) {
     EXPECT_EQ(mit, QColor("#1fb8cc"));
 }
 
+// Enter and Return press the focused button or check box, as Space does.
+TEST_F(Farolook, EnterPressesTheFocusedButton) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    dialoge.Antwort(Datei("k.c", beispiel::kCompressed));
+    form.LadeButton->setFocus();
+    QTest::keyClick(form.LadeButton, Qt::Key_Return);
+    ASSERT_EQ(dialoge.Gefragt().size(), 1u);
+    EXPECT_EQ(form.PanelText(0), "4 x 2");
+    form.PixListButton->setFocus();
+    QTest::keyClick(form.PixListButton, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form.PxLiBoInhalt().rowCount(), 8);
+    form.StretchCheck->setFocus();
+    QTest::keyClick(form.StretchCheck, Qt::Key_Return);
+    EXPECT_TRUE(form.StretchCheck->isChecked());
+    QTest::keyClick(form.StretchCheck, Qt::Key_Return);
+    EXPECT_FALSE(form.StretchCheck->isChecked());
+}
+
 TEST_F(Farolook, CancelledOpenChangesNothing) {
     Laden(Datei("k.c", beispiel::kCompressed));
     const QImage vorher = form.TheImage->Surface();
