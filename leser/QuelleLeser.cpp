@@ -38,6 +38,12 @@ class FarbSammler {
     std::int32_t zahl_ = 0;
 };
 
+// C source text holds no NUL byte; every picture file does within its first bytes (BMP, icon, JPEG, PNG).
+bool KeinText(std::string_view anfang) {
+    const std::string_view kopf = anfang.substr(0, 4096);
+    return std::memchr(kopf.data(), '\0', kopf.size()) != nullptr;
+}
+
 void LeeresBild(BildDaten& d) {
     d.FormatID = d.hollow = d.dX = d.dY = d.Palettenlaenge = 0;
     d.CodeBits = d.CodeMaske = d.FarbAnzahl = 0;
@@ -50,11 +56,19 @@ class Leser {
     Leser(ZeilenQuelle& quelle, const std::string& name) : q_(quelle), name_(name) {}
 
     LeseErgebnis Lesen(BildDaten& d) {
-        if (!ArrayFinden()) {
+        // An empty file, a picture or other binary file picked by mistake, and text without an array
+        // are each said as such, never read as a picture of what a stray "{" happens to be followed by.
+        const char* keinBild = nullptr;
+        if (q_.Eof())
+            keinBild = "die Datei ist leer";
+        else if (KeinText(q_.Block()))
+            keinBild = "die Datei ist kein Text";
+        else if (!ArrayFinden())
+            keinBild =
+                klammerIrgendwo_ ? "keine \"{\" nach \"[] =\" in der Datei" : "keine \"{\" in der Datei";
+        if (keinBild) {
             LeeresBild(d);
-            return {LeseArt::KeinArray, klammerIrgendwo_
-                                            ? "kein Array gefunden: keine \"{\" nach \"[] =\" in der Datei"
-                                            : "kein Array gefunden: keine \"{\" in der Datei"};
+            return {LeseArt::KeinArray, std::string("keine C-Bildquelle gefunden: ") + keinBild};
         }
         // A "{" that ends its line: the header starts on the next line.
         if (z_.RestLeer()) InhaltsZeileHolen();
