@@ -1,5 +1,6 @@
 #include "converter/MainUnit.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QResizeEvent>
 #include <cmath>
@@ -217,6 +218,9 @@ void TMainForm::BildOeffnen(const QString& pfad) {
     const QString cName = QString::fromStdString(CNameAusPfad(pfad.toStdString()));
     ImgName->setText(cName);
     CSaveDialog.FileName = cName + ".c";
+    // Both saves propose the picture's folder and its C name, the BMP save as the C save does.
+    BmpSaveDialog.FileName = cName + ".bmp";
+    CSaveDialog.InitialDir = BmpSaveDialog.InitialDir = QFileInfo(pfad).absolutePath();
 }
 
 void TMainForm::BildLaden(const QString& pfad) {

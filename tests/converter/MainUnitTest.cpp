@@ -358,6 +358,35 @@ TEST_F(Farolin, CNameAndPresetFileNameFollowTheFile) {
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
 }
 
+// Both save dialogs open in the loaded picture's folder and propose its C name, the C save with ".c", the
+// BMP save with ".bmp"; a failed read leaves them as they were.
+TEST_F(Farolin, SaveDialogsProposeThePicturesFolderAndCName) {
+    ASSERT_TRUE(QDir(ordner.path()).mkdir("Fotos"));
+    const QString bild = Datei("Fotos/Straße 2.bmp", Verlauf(8, 8), "BMP");
+    Laden(bild);
+    Umwandeln();
+    dialoge.Antwort(std::nullopt);
+    QTest::mouseClick(form->SpeicherButton, Qt::LeftButton);
+    dialoge.Antwort(std::nullopt);
+    QTest::mouseClick(form->BMPButton, Qt::LeftButton);
+    ASSERT_EQ(dialoge.Gefragt().size(), 3u);
+    const DialogOptionen& c = dialoge.Gefragt()[1];
+    const DialogOptionen& b = dialoge.Gefragt()[2];
+    EXPECT_EQ(c.FileName, "Strasse 2.c");
+    EXPECT_EQ(b.FileName, "Strasse 2.bmp");
+    EXPECT_EQ(c.InitialDir, Pfad("Fotos"));
+    EXPECT_EQ(b.InitialDir, Pfad("Fotos"));
+    EXPECT_EQ(dialoge.Gefragt()[0].InitialDir, "");  // the open dialog keeps the platform's folder
+
+    QFile kaputt(Pfad("kaputt.bmp"));
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
+    kaputt.write("BM kein Bild");
+    kaputt.close();
+    Laden(Pfad("kaputt.bmp"));
+    EXPECT_EQ(form->BmpSaveDialog.FileName, "Strasse 2.bmp");
+    EXPECT_EQ(form->CSaveDialog.InitialDir, Pfad("Fotos"));
+}
+
 TEST_F(Farolin, UpperCaseExtensionIsRefusedWithTheTextAt10_30) {
     const QString erst =
         Datei("erst.bmp", Streifen(40, 20, {0xF0E0C0}), "BMP");  // light: the text stands out

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 #include <cmath>
 #include <stdexcept>
@@ -78,6 +81,61 @@ TEST(DateiDialoge, TheRealDialogSpeaksGerman) {
     EXPECT_EQ(dialoge.Oeffnen(nullptr, DialogOptionen{}), std::nullopt);
     EXPECT_TRUE(knoepfe.contains("Abbrechen")) << knoepfe.join(", ").toStdString();
     EXPECT_TRUE(knoepfe.contains("Öffnen")) << knoepfe.join(", ").toStdString();
+}
+
+TEST(DateiDialoge, GermanSizeTexts) {
+    const struct {
+        qint64 bytes;
+        const char* text;
+    } faelle[] = {{0, "0 Byte"},     {1, "1 Byte"},        {1023, "1.023 Byte"},
+                  {1234, "1,2 KiB"}, {5 << 20, "5,0 MiB"}, {3000000000LL, "2,8 GiB"}};
+    for (const auto& f : faelle) EXPECT_EQ(GroesseText(f.bytes), f.text) << f.bytes;
+}
+
+// The real dialog opens in the folder it is given, shows sizes and dates in German, and each column is
+// as wide as its texts and its title in the programs' font.
+TEST(DateiDialoge, TheRealDialogOpensInItsFolderWithColumnsThatFit) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(QDir(ordner.path()).mkdir("Unterordner mit langem Namen"));
+    QFile datei(ordner.filePath("bild.c"));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(QByteArray(1234, 'x'));
+    datei.close();
+    QtDateiDialoge dialoge;
+    DialogOptionen o;
+    o.Filter = "C Dateien (*.c)|*.c|alles (*.*)|*.*";
+    o.InitialDir = ordner.path();
+    QString ort;
+    QStringList texte, zuEng;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        ort = d->directory().absolutePath();
+        auto* liste = d->findChild<QTreeView*>("treeView");
+        ASSERT_NE(liste, nullptr);
+        const QAbstractItemModel* m = liste->model();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m->rowCount(liste->rootIndex()) == 2; }));
+        QApplication::processEvents();
+        const QFontMetrics fm(liste->font());
+        const QHeaderView* kopf = liste->header();
+        for (int spalte = 1; spalte < m->columnCount(liste->rootIndex()); ++spalte) {
+            const QString titel = m->headerData(spalte, Qt::Horizontal).toString();
+            if (kopf->sectionSize(spalte) < QFontMetrics(kopf->font()).horizontalAdvance(titel))
+                zuEng << titel;
+            for (int zeile = 0; zeile < 2; ++zeile) {
+                const QString text = m->index(zeile, spalte, liste->rootIndex()).data().toString();
+                texte << text;
+                if (kopf->sectionSize(spalte) < fm.horizontalAdvance(text)) zuEng << text;
+            }
+        }
+        d->reject();
+    });
+    EXPECT_EQ(dialoge.Oeffnen(nullptr, o), std::nullopt);
+    EXPECT_EQ(ort, QDir(ordner.path()).absolutePath());
+    EXPECT_TRUE(texte.contains("1,2 KiB")) << texte.join(" | ").toStdString();
+    const QString heute = QLocale(QLocale::German).toString(QDate::currentDate(), QLocale::ShortFormat);
+    EXPECT_EQ(texte.filter(heute).size(), 2) << texte.join(" | ").toStdString();
+    EXPECT_TRUE(zuEng.isEmpty()) << zuEng.join(" | ").toStdString();
 }
 
 class FehlerMitschnitt {
