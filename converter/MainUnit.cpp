@@ -14,6 +14,7 @@
 #include "platform/FensterSchrift.h"
 #include "platform/PalettenStreifen.h"
 #include "reduktion/ReduceTile.h"
+#include "wandlung/CBezeichner.h"
 
 namespace {
 // Outer size limit of the window, and the frame assumed until the window system tells its own.
@@ -334,6 +335,11 @@ void TMainForm::SpeicherButtonClick() {
     // Before a conversion there is nothing to save: saying so beats an empty dialog round.
     if (!istKonvertiert) {
         SetPanel(1, "nichts gespeichert: erst umwandeln");
+        return;
+    }
+    // A name that is no C identifier would write C that does not compile: the name stays to be edited.
+    if (!IstCBezeichner(ImgName->text().toStdString())) {
+        SetPanel(1, "nichts gespeichert: \"" + ImgName->text() + "\" " + kKeinCName);
         return;
     }
     const std::optional<QString> pfad = dialoge_.Speichern(this, CSaveDialog);

@@ -113,6 +113,8 @@ TEST_F(FaroTest, CNamesMustBeCIdentifiers) {
         {"static", false},
         {"_Bool", false},
         {"bool", false},
+        {"class", false},
+        {"asm", false},
         {"a{b}", false},
         {"a[]={0}; int x; /*", false},
         {"log-o", false},

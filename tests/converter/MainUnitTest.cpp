@@ -362,7 +362,7 @@ TEST_F(Farolin, CNameAndPresetFileNameFollowTheFile) {
 // BMP save with ".bmp"; a failed read leaves them as they were.
 TEST_F(Farolin, SaveDialogsProposeThePicturesFolderAndCName) {
     ASSERT_TRUE(QDir(ordner.path()).mkdir("Fotos"));
-    const QString bild = Datei("Fotos/Straße 2.bmp", Verlauf(8, 8), "BMP");
+    const QString bild = Datei("Fotos/Bäume_2.bmp", Verlauf(8, 8), "BMP");
     Laden(bild);
     Umwandeln();
     dialoge.Antwort(std::nullopt);
@@ -372,8 +372,8 @@ TEST_F(Farolin, SaveDialogsProposeThePicturesFolderAndCName) {
     ASSERT_EQ(dialoge.Gefragt().size(), 3u);
     const DialogOptionen& c = dialoge.Gefragt()[1];
     const DialogOptionen& b = dialoge.Gefragt()[2];
-    EXPECT_EQ(c.FileName, "Strasse 2.c");
-    EXPECT_EQ(b.FileName, "Strasse 2.bmp");
+    EXPECT_EQ(c.FileName, "Baeume_2.c");
+    EXPECT_EQ(b.FileName, "Baeume_2.bmp");
     EXPECT_EQ(c.InitialDir, Pfad("Fotos"));
     EXPECT_EQ(b.InitialDir, Pfad("Fotos"));
     EXPECT_EQ(dialoge.Gefragt()[0].InitialDir, "");  // the open dialog keeps the platform's folder
@@ -383,7 +383,7 @@ TEST_F(Farolin, SaveDialogsProposeThePicturesFolderAndCName) {
     kaputt.write("BM kein Bild");
     kaputt.close();
     Laden(Pfad("kaputt.bmp"));
-    EXPECT_EQ(form->BmpSaveDialog.FileName, "Strasse 2.bmp");
+    EXPECT_EQ(form->BmpSaveDialog.FileName, "Baeume_2.bmp");
     EXPECT_EQ(form->CSaveDialog.InitialDir, Pfad("Fotos"));
 }
 
@@ -909,6 +909,33 @@ TEST_F(Farolin, CSaveCallsTheVariantOfCFormat) {
     CSpeichern(Pfad("keine.c"));
     EXPECT_EQ(DateiInhalt(Pfad("keine.c")).split('\n')[2], "  0x0000, /* hollow */\r");
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
+}
+
+// A C name that is no identifier, or a keyword of C or C++, writes nothing: no dialog, panel 1 says why
+// (whole in its tooltip), and the name stays to be edited; an edited name saves.
+TEST_F(Farolin, CSaveRefusesANameThatIsNoCIdentifier) {
+    TMainForm& f = *form;
+    Laden(Datei("Straße 2.bmp", Verlauf(12, 6), "BMP"));
+    Umwandeln();
+    auto dateien = [&] { return QDir(ordner.path()).entryList(QDir::Files); };
+    const std::size_t gefragt = dialoge.Gefragt().size();
+    for (const QString name : {"Strasse 2", "class", "2bild"}) {
+        SCOPED_TRACE(name.toStdString());
+        f.ImgName->setText(name);
+        QTest::mouseClick(f.SpeicherButton, Qt::LeftButton);
+        const QString text =
+            "nichts gespeichert: \"" + name +
+            "\" ist kein C-Name (Buchstaben, Ziffern und _, vorn keine Ziffer, kein Schlüsselwort)";
+        EXPECT_EQ(f.Panel(1), text);
+        EXPECT_EQ(f.StaBar->Feld(1)->toolTip(), text);
+        EXPECT_EQ(f.ImgName->text(), name);
+        EXPECT_EQ(dateien(), QStringList{"Straße 2.bmp"});
+    }
+    EXPECT_EQ(dialoge.Gefragt().size(), gefragt);
+    f.ImgName->setText("Strasse_2");
+    CSpeichern(Pfad("bild.c"));
+    EXPECT_TRUE(DateiInhalt(Pfad("bild.c")).startsWith("const unsigned short int Strasse_2 [] = "));
+    EXPECT_TRUE(f.Panel(1).startsWith("gesamt: "));
 }
 
 TEST_F(Farolin, CSaveRefusalsAndFailures) {
