@@ -452,6 +452,57 @@ TEST_F(Farolin, DroppedFileLoadsAsTheLoadButtonWould) {
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
 }
 
+// A dropped file that the load would refuse or cannot read changes nothing: picture, state, C name and
+// preset file names stay; a refused one shows the load's refusal text over the picture, one that cannot
+// be read the error box naming it.
+TEST_F(Farolin, RefusedOrUnreadableDropChangesNothing) {
+    TMainForm& f = *form;
+    const QString a = Datei("a.bmp", Streifen(24, 16, {0xF0E0C0}), "BMP");
+    Laden(a);
+    Umwandeln();
+    auto schreiben = [this](const char* name, const char* inhalt) {
+        QFile d(Pfad(name));
+        EXPECT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(inhalt);
+        return Pfad(name);
+    };
+    const struct {
+        QString pfad;
+        bool abgelehnt;  // refused by its extension, else unreadable
+    } faelle[] = {{schreiben("a.c", "const unsigned short int a [] = {\n"), true},
+                  {Datei("GROSS.BMP", Verlauf(8, 8), "BMP"), true},
+                  {schreiben("kaputt.bmp", "BM kein Bild"), false}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.pfad.toStdString());
+        fehler.clear();
+        const QImage vorher = f.TheImage->Surface();
+        EXPECT_TRUE(ablegen::DateienAblegen(&f, {fall.pfad}));
+        EXPECT_EQ(f.Urname, a);
+        EXPECT_EQ(f.ImgName->text(), "a");
+        EXPECT_EQ(f.CSaveDialog.FileName, "a.c");
+        EXPECT_EQ(f.BmpSaveDialog.FileName, "a.bmp");
+        EXPECT_EQ(f.windowTitle(), a);
+        EXPECT_EQ(f.Panel(0), "Bild: " + a + " 24x16");
+        EXPECT_TRUE(f.istKonvertiert);
+        EXPECT_EQ(f.Bsel, kBselGewandelt);
+        EXPECT_TRUE(f.SpeicherButton->isEnabled());
+        EXPECT_EQ(f.UrBmp.Width(), 24);
+        EXPECT_EQ(f.ZielBmp.Format(), PixelFormat::pf8bit);
+        if (fall.abgelehnt) {
+            EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
+            EXPECT_NE(f.TheImage->Surface(), vorher);                           // the refusal text
+            EXPECT_EQ(f.TheImage->Pixel(5, 5), AlsTColor(vorher.pixel(5, 5)));  // the picture beside it stays
+        } else {
+            ASSERT_EQ(fehler.size(), 1);
+            EXPECT_TRUE(fehler[0].contains(fall.pfad)) << fehler[0].toStdString();
+            EXPECT_EQ(f.TheImage->Surface(), vorher);
+        }
+        f.BildOeffnen(a);  // a clean picture area for the next drop
+        Umwandeln();
+    }
+    EXPECT_EQ(dialoge.Gefragt().size(), 1u);  // only the first load asked
+}
+
 // With the real dialogs: a BMP saved under a name without extension gets ".bmp" and loads again.
 TEST_F(Farolin, BmpSavedWithoutExtensionLoadsAgain) {
     QtDateiDialoge echte;
@@ -799,46 +850,59 @@ TEST_F(Farolin, PixelInspectionAndHollowPick) {
     EXPECT_EQ(f.LeereFarbe->text(), "HOLLOW = 5");
 }
 
-// Before a conversion the button saves ZielBmp with whatever it holds: nothing at start,
-// the blank picture of the loaded size after a load.
-TEST_F(Farolin, BmpSaveBeforeAConversionSavesWhatZielBmpHolds) {
+// Without a conversion of the loaded picture, ZielBmp holds nothing (before any load) or the previous
+// conversion cut to the new size: the button writes nothing and says so, as "C speichern" does. A
+// conversion of nothing (after a refused first load) writes nothing either.
+TEST_F(Farolin, BmpSaveWritesOnlyAConversionOfTheLoadedPicture) {
     TMainForm& f = *form;
-    const QString leer = Pfad("leer.bmp");
-    dialoge.Antwort(leer);
+    auto dateien = [&] { return QDir(ordner.path()).entryList(QDir::Files); };
+    // No answer is planned where no dialog may open: one that did would be cancelled, and counted.
     QTest::mouseClick(f.BMPButton, Qt::LeftButton);
-    ASSERT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
-    const QByteArray kopf = DateiInhalt(leer);
-    ASSERT_EQ(kopf.size(), 54);
-    EXPECT_TRUE(kopf.startsWith("BM"));
-    EXPECT_EQ(kopf.mid(18, 8), QByteArray(8, '\0'));  // width and height 0
+    EXPECT_EQ(f.Panel(1), "nichts gespeichert: erst umwandeln");
+    EXPECT_TRUE(dialoge.Gefragt().empty());
 
-    Laden(Datei("v.bmp", Verlauf(9, 4), "BMP"));
-    const QString blank = Pfad("blank.bmp");
-    dialoge.Antwort(blank);
+    Laden(Datei("katze.bmp", Verlauf(9, 4), "BMP"));
+    Umwandeln();
+    Laden(Datei("kaffee.bmp", Streifen(12, 6, {0x3060F0}), "BMP"));
     QTest::mouseClick(f.BMPButton, Qt::LeftButton);
-    ASSERT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
-    const QImage zurueck(blank);
-    ASSERT_EQ(zurueck.size(), QSize(9, 4));
-    EXPECT_EQ(DateiInhalt(blank).at(28), 24);  // bits per pixel
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 9; ++x) ASSERT_EQ(AlsTColor(zurueck.pixel(x, y)), f.ZielBmp.Pixel(x, y));
+    EXPECT_EQ(f.Panel(1), "nichts gespeichert: erst umwandeln");
+    EXPECT_EQ(dialoge.Gefragt().size(), 2u);  // the two loads
+    EXPECT_EQ(dateien(), (QStringList{"kaffee.bmp", "katze.bmp"}));
+
+    Umwandeln();
+    dialoge.Antwort(Pfad("aus.bmp"));
+    QTest::mouseClick(f.BMPButton, Qt::LeftButton);
+    EXPECT_EQ(f.Panel(1), "gespeichert: " + Pfad("aus.bmp") + " (12x6, 8 Bit)");
+    EXPECT_EQ(f.StaBar->Feld(1)->toolTip(), f.Panel(1));
+    EXPECT_EQ(QImage(Pfad("aus.bmp")).size(), QSize(12, 6));
+
+    GeplanteDateiDialoge andere;
+    TMainForm g(andere);
+    g.BildOeffnen(Pfad("bild.JPG"));  // refused, nothing ever read
+    g.WandelButtonClick();
+    ASSERT_TRUE(g.istKonvertiert);
+    g.BMPButtonClick();
+    EXPECT_EQ(g.Panel(1), "nichts gespeichert: kein Bild geladen");
+    EXPECT_TRUE(andere.Gefragt().empty());
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
 }
 
 TEST_F(Farolin, BmpSaveOfTheConvertedPicture) {
     TMainForm& f = *form;
     Laden(Datei("v.bmp", Verlauf(37, 23), "BMP"));
     Umwandeln();
+    const int used = f.Panel(1).mid(9).toInt();
     const QString ziel = Pfad("aus.bmp");
     dialoge.Antwort(ziel);
     QTest::mouseClick(f.BMPButton, Qt::LeftButton);
     ASSERT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
     EXPECT_EQ(dialoge.Gefragt().back().DefaultExt, "bmp");
+    EXPECT_EQ(f.Panel(1), "gespeichert: " + ziel + " (37x23, 8 Bit)");
 
     const QImage zurueck(ziel);
     ASSERT_FALSE(zurueck.isNull());
     EXPECT_EQ(zurueck.depth(), 8);
     EXPECT_EQ(zurueck.size(), QSize(37, 23));
-    const int used = f.Panel(1).mid(9).toInt();
     ASSERT_GT(used, 2);
     ASSERT_GE(zurueck.colorCount(), used);
     for (int i = 0; i < used; ++i) EXPECT_EQ(AlsTColor(zurueck.color(i)), Eintrag(i)) << i;
@@ -854,6 +918,7 @@ TEST_F(Farolin, BmpSaveOfTheConvertedPicture) {
     Laden(Datei("gross.bmp", Verlauf(300, 200), "BMP"));
     Umwandeln();
     const QByteArray vorher = DateiInhalt(ziel);
+    const QString panel1 = f.Panel(1);
     {
         DateiGrenze grenze(4096);
         dialoge.Antwort(ziel);
@@ -862,6 +927,7 @@ TEST_F(Farolin, BmpSaveOfTheConvertedPicture) {
     ASSERT_EQ(fehler.size(), 1);
     EXPECT_TRUE(fehler[0].contains(ziel)) << fehler[0].toStdString();
     EXPECT_EQ(DateiInhalt(ziel), vorher);
+    EXPECT_EQ(f.Panel(1), panel1);  // nothing said written
 }
 
 TEST_F(Farolin, CSaveCallsTheVariantOfCFormat) {
