@@ -361,6 +361,13 @@ void TMainForm::BMPButtonClick() {
     }
     const std::optional<QString> pfad = dialoge_.Speichern(this, BmpSaveDialog);
     if (!pfad) return;
+    // The proposal lies beside the loaded picture: a BMP named as its C name would be replaced by its
+    // own reduction. As faro refuses an output over its input, so does this save.
+    const QString geladen = QFileInfo(Urname).canonicalFilePath();
+    if (!geladen.isEmpty() && QFileInfo(*pfad).canonicalFilePath() == geladen) {
+        SetPanel(1, "nichts gespeichert: \"" + *pfad + "\" ist das geladene Bild");
+        return;
+    }
     BmpSpeichern(ZielBmp, pfad->toStdString());
     SetPanel(1, "gespeichert: " + *pfad + " (" + Zahl(ZielBmp.Width()) + "x" + Zahl(ZielBmp.Height()) + ", " +
                     Zahl(int(ZielBmp.Format())) + " Bit)");

@@ -385,6 +385,17 @@ TEST_F(Farolin, SaveDialogsProposeThePicturesFolderAndCName) {
     Laden(Pfad("kaputt.bmp"));
     EXPECT_EQ(form->BmpSaveDialog.FileName, "Baeume_2.bmp");
     EXPECT_EQ(form->CSaveDialog.InitialDir, Pfad("Fotos"));
+
+    // Taken as it stands for a BMP named as its C name, the proposal is the loaded picture itself: that
+    // save writes nothing.
+    const QString selbst = Datei("Fotos/Baum.bmp", Verlauf(8, 8), "BMP");
+    const QByteArray vorher = DateiInhalt(selbst);
+    Laden(selbst);
+    Umwandeln();
+    dialoge.Antwort(QDir(form->BmpSaveDialog.InitialDir).filePath(form->BmpSaveDialog.FileName));
+    QTest::mouseClick(form->BMPButton, Qt::LeftButton);
+    EXPECT_EQ(form->Panel(1), "nichts gespeichert: \"" + selbst + "\" ist das geladene Bild");
+    EXPECT_EQ(DateiInhalt(selbst), vorher);
 }
 
 TEST_F(Farolin, UpperCaseExtensionIsRefusedWithTheTextAt10_30) {
