@@ -8,13 +8,15 @@
 
 #include "bilddatei/BildDatei.h"
 #include "bilddatei/BmpSpeichern.h"
+#include "common/FarbTexte.h"
+#include "converter/Auswahl.h"
 #include "platform/AppShell.h"
 #include "platform/DateiAblage.h"
 #include "platform/EingabeTaste.h"
 #include "platform/FensterSchrift.h"
 #include "platform/PalettenStreifen.h"
-#include "reduktion/ReduceTile.h"
 #include "wandlung/CBezeichner.h"
+#include "wandlung/CName.h"
 
 namespace {
 // Outer size limit of the window, and the frame assumed until the window system tells its own.
@@ -168,7 +170,7 @@ void TMainForm::FormCreate() {
     UrBmp = Bitmap();
     ZielBmp = Bitmap();
     ArbBmp = Bitmap();
-    SetPanel(0, "kein Bild geladen");
+    PanelSetzen(0, "kein Bild geladen");
     Urname.clear();
     istKonvertiert = false;
     IDHollow = kStartHollow;
@@ -255,7 +257,7 @@ void TMainForm::BildLaden(const QString& pfad, std::optional<Bild> gelesen) {
     if (art)
         BildAufBitmap(gelesen ? std::move(*gelesen) : BildLesen(p, *art), UrBmp);  // a failed read ends here
 
-    SetPanel(0, "Bild: " + pfad + " " + Zahl(UrBmp.Width()) + "x" + Zahl(UrBmp.Height()));
+    PanelSetzen(0, "Bild: " + pfad + " " + Zahl(UrBmp.Width()) + "x" + Zahl(UrBmp.Height()));
     ArbBmp.Assign(UrBmp);
     ZielBmp.SetSize(UrBmp.Width(), UrBmp.Height());
     Bsel = kBselOriginal;
@@ -277,7 +279,7 @@ void TMainForm::BildZeigen() {
 }
 
 void TMainForm::TheImageMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int X, int Y) {
-    SetPanel(1, Zahl(X) + ":" + Zahl(Y));
+    PanelSetzen(1, Zahl(X) + ":" + Zahl(Y));
 }
 
 void TMainForm::WandelButtonClick() {
@@ -307,9 +309,11 @@ void TMainForm::Konvertieren() {
     ArbBmp.Assign(UrBmp);  // every conversion starts again from the loaded picture
     const int n = FarbZahl(ColoRadio->ItemIndex(), FaUD->Position());
     KonversionsBits = n;
-    const int count = ReduceBitmap(&ArbBmp, n, Palette.data());
+    Palette.fill(0);  // cleared first, as before a reduction that runs out of memory
+    const int count = Wandel.Reduzieren(ArbBmp, n);
+    Wandel.Palette().InPuffer(Palette.data());
     ZielBmp.Assign(ArbBmp);
-    SetPanel(1, " Colors= " + Zahl(count));
+    PanelSetzen(1, " Colors= " + Zahl(count));
     BselNachWasRadio();
     PalettenStreifen(n);
 }
@@ -333,30 +337,31 @@ void TMainForm::WasRadioClick() {
 void TMainForm::TheImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
     if (!istKonvertiert) return;
     const TColor c = ZielBmp.Pixel(X, Y);  // the converted picture, also while "Original" is shown
-    const HollowWahl wahl = HollowPicken(Palette.data(), c, HollowGroup->ItemIndex() == 0);
-    if (wahl.Gesetzt) {
-        IDHollow = wahl.Wort;
+    const HollowWahl wahl = Wandel.Picken(c);
+    // Only "mit Maus wählen" takes the colour; one in no entry leaves the hollow colour as it was.
+    if (HollowGroup->ItemIndex() == 0 && wahl.Wort) {
+        IDHollow = *wahl.Wort;
         LeereFarbe->SetColor(c);
         LeereFarbe->setText("HOLLOW = " + Zahl(wahl.Eintrag));
     }
-    SetPanel(2, "Pixel " + Zahl(X) + ":" + Zahl(Y) + " = " + QString::fromStdString(FarbText(c)) +
-                    QString::fromStdString(PaletteText(wahl.Eintrag)));
+    PanelSetzen(2, "Pixel " + Zahl(X) + ":" + Zahl(Y) + " = " + QString::fromStdString(FarbText(c)) +
+                       QString::fromStdString(PaletteText(wahl.Eintrag)));
 }
 
 void TMainForm::PalImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
     const TColor c = PalImage->Pixel(X, Y);
-    SetPanel(1, QString::fromStdString(PaletteText(PaletteSuchen(Palette.data(), c)) + FarbText(c)));
+    PanelSetzen(1, QString::fromStdString(PaletteText(Wandel.Palette().Suchen(c)) + FarbText(c)));
 }
 
 void TMainForm::BMPButtonClick() {
     // Before a conversion of the loaded picture ZielBmp holds an older one, or nothing: as "C speichern".
     if (!istKonvertiert) {
-        SetPanel(1, "nichts gespeichert: erst umwandeln");
+        PanelSetzen(1, "nichts gespeichert: erst umwandeln");
         return;
     }
     // A conversion of nothing (no picture was ever read) would give a file that no load takes.
     if (ZielBmp.Width() == 0 || ZielBmp.Height() == 0) {
-        SetPanel(1, "nichts gespeichert: kein Bild geladen");
+        PanelSetzen(1, "nichts gespeichert: kein Bild geladen");
         return;
     }
     const std::optional<QString> pfad = dialoge_.Speichern(this, BmpSaveDialog);
@@ -365,34 +370,34 @@ void TMainForm::BMPButtonClick() {
     // own reduction. As faro refuses an output over its input, so does this save.
     const QString geladen = QFileInfo(Urname).canonicalFilePath();
     if (!geladen.isEmpty() && QFileInfo(*pfad).canonicalFilePath() == geladen) {
-        SetPanel(1, "nichts gespeichert: \"" + *pfad + "\" ist das geladene Bild");
+        PanelSetzen(1, "nichts gespeichert: \"" + *pfad + "\" ist das geladene Bild");
         return;
     }
     BmpSpeichern(ZielBmp, pfad->toStdString());
-    SetPanel(1, "gespeichert: " + *pfad + " (" + Zahl(ZielBmp.Width()) + "x" + Zahl(ZielBmp.Height()) + ", " +
-                    Zahl(int(ZielBmp.Format())) + " Bit)");
+    PanelSetzen(1, "gespeichert: " + *pfad + " (" + Zahl(ZielBmp.Width()) + "x" + Zahl(ZielBmp.Height()) +
+                       ", " + Zahl(int(ZielBmp.Format())) + " Bit)");
 }
 
 void TMainForm::SpeicherButtonClick() {
     // Before a conversion there is nothing to save: saying so beats an empty dialog round.
     if (!istKonvertiert) {
-        SetPanel(1, "nichts gespeichert: erst umwandeln");
+        PanelSetzen(1, "nichts gespeichert: erst umwandeln");
         return;
     }
     // A name that is no C identifier would write C that does not compile: the name stays to be edited.
     if (!IstCBezeichner(ImgName->text().toStdString())) {
-        SetPanel(1, "nichts gespeichert: \"" + ImgName->text() + "\" " + kKeinCName);
+        PanelSetzen(1, "nichts gespeichert: \"" + ImgName->text() + "\" " + kKeinCName);
         return;
     }
     const std::optional<QString> pfad = dialoge_.Speichern(this, CSaveDialog);
     if (!pfad) return;
     const std::optional<CFormat> format = CFormatAusItem(CfRadio->ItemIndex());
     if (!format) {
-        SetPanel(1, "HEY.. falsches C Format!");
+        PanelSetzen(1, "HEY.. falsches C Format!");
         return;
     }
-    const SpeicherErgebnis e =
-        CQuelleSpeichern(*schreiber_, *format, pfad->toStdString(), ZielBmp, Palette.data(), KonversionsBits,
-                         HollowWort(HollowGroup->ItemIndex(), IDHollow), ImgName->text().toStdString());
-    if (!e.StatusText.empty()) SetPanel(1, QString::fromStdString(e.StatusText));
+    const SpeicherErgebnis e = Wandel.CSpeichern(*schreiber_, pfad->toStdString(), ZielBmp, *format,
+                                                 HollowWortAusItem(HollowGroup->ItemIndex(), IDHollow),
+                                                 ImgName->text().toStdString());
+    if (!e.StatusText.empty()) PanelSetzen(1, QString::fromStdString(e.StatusText));
 }
