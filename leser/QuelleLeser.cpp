@@ -38,12 +38,6 @@ class FarbSammler {
     std::int32_t zahl_ = 0;
 };
 
-// C source text holds no NUL byte; every picture file does within its first bytes (BMP, icon, JPEG, PNG).
-bool KeinText(std::string_view anfang) {
-    const std::string_view kopf = anfang.substr(0, 4096);
-    return std::memchr(kopf.data(), '\0', kopf.size()) != nullptr;
-}
-
 void LeeresBild(BildDaten& d) {
     d.FormatID = d.hollow = d.dX = d.dY = d.Palettenlaenge = 0;
     d.CodeBits = d.CodeMaske = d.FarbAnzahl = 0;
@@ -61,9 +55,9 @@ class Leser {
         const char* keinBild = nullptr;
         if (q_.Eof())
             keinBild = "die Datei ist leer";
-        else if (KeinText(q_.Block()))
+        else if (const bool gefunden = ArrayFinden(); nullBytes_)
             keinBild = "die Datei ist kein Text";
-        else if (!ArrayFinden())
+        else if (!gefunden)
             keinBild =
                 klammerIrgendwo_ ? "keine \"{\" nach \"[] =\" in der Datei" : "keine \"{\" in der Datei";
         if (keinBild) {
@@ -155,6 +149,9 @@ class Leser {
             ZeileHolen(&suche);
             const std::string_view s = z_.Sicht();
             if (s.find('{') != std::string_view::npos) klammerIrgendwo_ = true;
+            // C source text holds no NUL byte; a picture file (BMP, icon, JPEG, PNG) has some in its first
+            // bytes, in the line of a stray "{" or before it.
+            if (s.find('\0') != std::string_view::npos) nullBytes_ = true;
             const std::size_t f = s.find('{', std::size_t(suche.SucheAb(z_.Laenge)));
             if (f != std::string_view::npos) {
                 z_.Pos = std::int32_t(f) + 1;
@@ -309,6 +306,7 @@ class Leser {
     LeseZeile z_;
     std::int32_t zeilen_ = 0;
     bool klammerIrgendwo_ = false;
+    bool nullBytes_ = false;  // in a line read while looking for the array
 };
 
 }  // namespace
