@@ -50,15 +50,25 @@ class Leser {
     Leser(ZeilenQuelle& quelle, const std::string& name) : q_(quelle), name_(name) {}
 
     LeseErgebnis Lesen(BildDaten& d) {
+        // An empty file, a picture or other binary file picked by mistake, and text without an array
+        // are each said as such, never read as a picture of what a stray "{" happens to be followed by.
+        // An input without an end is looked through no further than kVorArrayGrenze.
         q_.GrenzeSetzen(kVorArrayGrenze);
-        if (!ArrayFinden()) {
+        const char* keinBild = nullptr;
+        if (q_.Eof())
+            keinBild = "die Datei ist leer";
+        else if (const bool gefunden = ArrayFinden(); nullBytes_)
+            keinBild = "die Datei ist kein Text";
+        else if (!gefunden && q_.GrenzeErreicht()) {
             LeeresBild(d);
-            if (q_.GrenzeErreicht())
-                return {LeseArt::ZuLang, "Datei \"" + name_ + "\" ist keine C-Quelle: in ihren ersten " +
-                                             std::to_string(kVorArrayGrenze >> 20) + " MiB steht kein Array"};
-            return {LeseArt::KeinArray, klammerIrgendwo_
-                                            ? "kein Array gefunden: keine \"{\" nach \"[] =\" in der Datei"
-                                            : "kein Array gefunden: keine \"{\" in der Datei"};
+            return {LeseArt::ZuLang, "Datei \"" + name_ + "\" ist keine C-Bildquelle: in ihren ersten " +
+                                         std::to_string(kVorArrayGrenze >> 20) + " MiB steht kein Array"};
+        } else if (!gefunden)
+            keinBild =
+                klammerIrgendwo_ ? "keine \"{\" nach \"[] =\" in der Datei" : "keine \"{\" in der Datei";
+        if (keinBild) {
+            LeeresBild(d);
+            return {LeseArt::KeinArray, std::string("keine C-Bildquelle gefunden: ") + keinBild};
         }
         // A "{" that ends its line: the header starts on the next line.
         if (z_.RestLeer()) InhaltsZeileHolen();
@@ -162,6 +172,9 @@ class Leser {
             ZeileHolen(&suche);
             const std::string_view s = z_.Sicht();
             if (s.find('{') != std::string_view::npos) klammerIrgendwo_ = true;
+            // C source text holds no NUL byte; a picture file (BMP, icon, JPEG, PNG) has some in its first
+            // bytes, in the line of a stray "{" or before it.
+            if (s.find('\0') != std::string_view::npos) nullBytes_ = true;
             const std::size_t f = s.find('{', std::size_t(suche.SucheAb(z_.Laenge)));
             if (f != std::string_view::npos) {
                 z_.Pos = std::int32_t(f) + 1;
@@ -334,6 +347,7 @@ class Leser {
     bool klammerIrgendwo_ = false;
     std::int32_t langeZeile_ = 0;  // the first line longer than is kept, and its length
     std::int64_t langeLaenge_ = 0;
+    bool nullBytes_ = false;  // in a line read while looking for the array
 };
 
 }  // namespace

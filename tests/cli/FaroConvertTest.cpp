@@ -43,9 +43,9 @@ TEST_F(FaroTest, BadFilesExitOneWithOneLine) {
         {{"pixels", ordner_.string()},
          "faro: Datei \"" + ordner_.string() + "\" kann nicht gelesen werden: das ist ein Ordner"},
         // An input without an end is read no further than a C source can be.
-        {{"info", "/dev/zero"}, "faro: Datei \"/dev/zero\" ist keine C-Quelle: in ihren ersten 64 MiB"},
-        {{"pixels", "/dev/zero"}, "faro: Datei \"/dev/zero\" ist keine C-Quelle"},
-        {{"decode", "/dev/zero", "-o", Pfad("null.png")}, "faro: Datei \"/dev/zero\" ist keine C-Quelle"},
+        {{"info", "/dev/zero"}, "faro: /dev/zero: keine C-Bildquelle gefunden: die Datei ist kein Text"},
+        {{"pixels", "/dev/zero"}, "faro: /dev/zero: keine C-Bildquelle gefunden"},
+        {{"decode", "/dev/zero", "-o", Pfad("null.png")}, "faro: /dev/zero: keine C-Bildquelle gefunden"},
         {{"decode", leer, "-o", Pfad("leer.png")},
          "faro: " + leer + ": das Bild ist leer (0 x 1), nichts geschrieben"},
     };
@@ -112,22 +112,12 @@ TEST_F(FaroTest, CNamesMustBeCIdentifiers) {
         const char* name;
         bool gut;
     } faelle[] = {
-        {"logo", true},
-        {"_x9", true},
-        {"Strasse_2", true},
-        {"intern", true},
-        {"Bool", true},
-        {"Strasse 2", false},
-        {"2logo", false},
-        {"int", false},
-        {"static", false},
-        {"_Bool", false},
-        {"bool", false},
-        {"a{b}", false},
-        {"a[]={0}; int x; /*", false},
-        {"log-o", false},
-        {"Stra\u00dfe", false},
-        {"", false},
+        {"logo", true},   {"_x9", true},          {"Strasse_2", true},
+        {"intern", true}, {"Bool", true},         {"Strasse 2", false},
+        {"2logo", false}, {"int", false},         {"static", false},
+        {"_Bool", false}, {"bool", false},        {"class", false},
+        {"asm", false},   {"a{b}", false},        {"a[]={0}; int x; /*", false},
+        {"log-o", false}, {"Stra\u00dfe", false}, {"", false},
     };
     for (const auto& f : faelle) {
         const auto e = FaroLaufen({"convert", Pfad("b.png"), "--name", f.name, "-o", Pfad("b.c")});
