@@ -285,6 +285,16 @@ void GemeinsamErsetzen::Ersetzen() {
             }
             sperren.push_back(fd);
         }
+    // The files replaced stay open until all are in place: a rename that drops the last name of a
+    // large file frees its blocks at once, which would widen the moment between two renames.
+    std::vector<int> alte;
+    for (const auto& d : wartend_)
+        if (const int fd = open(d->echt_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0)
+            alte.push_back(fd);
+    const auto loslassen = [&] {
+        for (const int fd : alte) close(fd);
+        for (const int fd : sperren) close(fd);
+    };
     const SignalSperre sperre;
     std::string ersetzt;
     try {
@@ -293,11 +303,11 @@ void GemeinsamErsetzen::Ersetzen() {
             ersetzt += (ersetzt.empty() ? "\"" : ", \"") + d->Ziel() + "\"";
         }
     } catch (const DateiFehler& e) {
-        for (const int fd : sperren) close(fd);
+        loslassen();
         if (ersetzt.empty()) throw;
         throw DateiFehler(std::string(e.what()) + " (schon ersetzt: " + ersetzt + ")");
     }
-    for (const int fd : sperren) close(fd);
+    loslassen();
     wartend_.clear();
 }
 
