@@ -7,12 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/BenchUtil.h"
 #include "bilddatei/BmpSpeichern.h"
+#include "tests/hilfe/DateiInhalt.h"
 #include "tests/hilfe/JpegSchreiber.h"
 #include "tests/hilfe/TempOrdner.h"
 #include "tests/hilfe/Testbilder.h"
@@ -67,6 +72,46 @@ void DateienAnlegen(const TempOrdner& ordner) {
                   {90, true, JpegOptionen::Farbraum::Farbe, true});
     JpegSchreiben(FotoBild(6000, 4000, 2), ordner.Pfad("gross.jpg"),
                   {90, false, JpegOptionen::Farbraum::Farbe});
+    // Two pictures of different heights for the killed and the racing runs.
+    BmpSpeichern(FotoBild(4000, 3000), ordner.Pfad("hoch-a.bmp"));
+    BmpSpeichern(FotoBild(4000, 2999, 2), ordner.Pfad("hoch-b.bmp"));
+    BmpSpeichern(FotoBild(64, 48), ordner.Pfad("klein-a.bmp"));
+    BmpSpeichern(FotoBild(64, 47, 2), ordner.Pfad("klein-b.bmp"));
+}
+
+// faro convert of `bild` into ziel/out.c with --bmp and --header, started without waiting.
+pid_t Starten(const std::string& faro, const std::string& bild, const std::string& ziel) {
+    const pid_t kind = fork();
+    if (kind == 0) {
+        const int leer = open("/dev/null", O_RDWR);
+        dup2(leer, 0), dup2(leer, 1), dup2(leer, 2);
+        const std::string c = ziel + "/out.c", h = ziel + "/out.h", b = ziel + "/out.bmp";
+        execl(faro.c_str(), faro.c_str(), "convert", bild.c_str(), "--name", "bild", "-o", c.c_str(), "--bmp",
+              b.c_str(), "--header", h.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return kind;
+}
+
+// The number after `marke` in the file; -1 without one.
+long ZahlNach(const std::string& pfad, const std::string& marke) {
+    const std::string text = DateiLesen(pfad);
+    const std::size_t i = text.find(marke);
+    return i == std::string::npos ? -1 : std::strtol(text.c_str() + i + marke.size(), nullptr, 10);
+}
+
+// Whether the header and the C source give the same height: the files of one run.
+bool EinPaar(const std::string& ziel) {
+    return ZahlNach(ziel + "/out.h", "_HEIGHT ") == ZahlNach(ziel + "/out.c", "/* dX */\r\n  ");
+}
+
+// Temporary files left in the folder; they are removed.
+int Reste(const std::string& ziel) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(ziel))
+        if (e.path().filename().string().find(".tmp-") != std::string::npos)
+            ++n, std::filesystem::remove(e.path());
+    return n;
 }
 
 struct Fall {
@@ -120,5 +165,40 @@ int main(int argc, char** argv) {
         ProgrammMessen({"djpeg", "-outfile", "/dev/null", p("progressiv.jpg")}, kGrenze, kSekunden);
     std::printf("  peer: djpeg (PPM) of the progressive JPEG     peak %8.1f MiB  %7.2f s  status %d\n",
                 djpeg.Spitze / kMiB, djpeg.Sekunden, djpeg.Status);
+
+    // SIGKILL at a random moment around the end of a run with --bmp and --header over earlier
+    // outputs, the two pictures in turn.
+    const std::string ziel = p("ziel");
+    std::filesystem::create_directory(ziel);
+    const auto voll = std::chrono::steady_clock::now();
+    waitpid(Starten(faro, p("hoch-a.bmp"), ziel), &status, 0);
+    const double dauer = std::chrono::duration<double>(std::chrono::steady_clock::now() - voll).count();
+    std::srand(7);
+    constexpr int kLaeufe = 100;
+    int reste = 0, gemischt = 0;
+    for (int i = 0; i < kLaeufe; ++i) {
+        const pid_t lauf = Starten(faro, p(i % 2 ? "hoch-a.bmp" : "hoch-b.bmp"), ziel);
+        usleep(useconds_t(dauer * (0.5 + 0.7 * std::rand() / RAND_MAX) * 1e6));
+        kill(lauf, SIGKILL);
+        waitpid(lauf, &status, 0);
+        reste += Reste(ziel) > 0;
+        gemischt += !EinPaar(ziel);
+    }
+    std::printf(
+        "  %d runs killed with SIGKILL around their end (%.2f s): %d left a temporary file, after %d the C "
+        "source and the header were of different runs\n",
+        kLaeufe, dauer, reste, gemischt);
+    // Eight runs at once writing the same outputs, the two pictures among them.
+    constexpr int kRunden = 25;
+    gemischt = 0;
+    for (int r = 0; r < kRunden; ++r) {
+        std::vector<pid_t> kinder;
+        for (int k = 0; k < 8; ++k)
+            kinder.push_back(Starten(faro, p(k % 2 ? "klein-a.bmp" : "klein-b.bmp"), ziel));
+        for (const pid_t lauf : kinder) waitpid(lauf, &status, 0);
+        gemischt += !EinPaar(ziel);
+    }
+    std::printf("  %d rounds of 8 racing runs: after %d the C source and the header were of different runs\n",
+                kRunden, gemischt);
     return 0;
 }
