@@ -11,7 +11,7 @@
 #include "reduktion/ReduceTile.h"
 
 // The largest error, per channel, that a pixel passes on.
-inline constexpr int kStreuGrenze = 40;
+inline constexpr int kStreuGrenze = 64;
 
 // Indices of the job's rows against the entries of `suche` (the colours the display shows).
 // Pixels marked in `leer` (one byte per pixel, rows without padding; may be nullptr) take
