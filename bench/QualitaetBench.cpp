@@ -154,19 +154,6 @@ int CompressedGroesse(const BenchOrdner& ordner, const Reduziert& r, int k) {
     return e.Geschrieben ? e.ByteSumme : -1;
 }
 
-// A 13-megapixel photo: the middles of four of the photos side by side, two by two.
-Bitmap Mosaik(const std::vector<Bitmap>& fotos) {
-    const int tb = 2208, th = 1472;
-    Bitmap m(2 * tb, 2 * th);
-    for (int i = 0; i < 4; ++i) {
-        const Bitmap& f = fotos[std::size_t(i)];
-        const int x0 = (f.Width() - tb) / 2, y0 = (f.Height() - th) / 2;
-        for (int y = 0; y < th; ++y)
-            std::copy_n(f.ScanLine(y0 + y) + 3 * x0, 3 * tb, m.ScanLine((i / 2) * th + y) + 3 * (i % 2) * tb);
-    }
-    return m;
-}
-
 }  // namespace
 
 int main() {
@@ -178,7 +165,6 @@ int main() {
     std::ofstream(ordner.Pfad("pillow.py")) << kPillowSkript;
 
     std::map<int, std::vector<Zeile>> tabellen;
-    std::vector<Bitmap> grosseFotos;
     std::printf(
         "dithering at 16 colours, photos: PSNR of the picture blurred with sigma 1 and the size of "
         "\"compressed\"\n%-16s %14s %14s %14s %14s %8s\n",
@@ -191,7 +177,6 @@ int main() {
             std::printf("%s: not readable (%s), skipped\n", e.Name, f.what());
             continue;
         }
-        if (std::string(e.Art) == "photo" && grosseFotos.size() < 4) grosseFotos.push_back(voll);
         // At most 1280 x 800, so that pngquant's slowest mode stays within the bench's time.
         const auto [b, h] = EinpassGroesse(voll.Width(), voll.Height(), 1280, 800, false);
         const Bitmap original = b == voll.Width() ? voll : FlaecheSkalieren(voll, b, h);
@@ -236,9 +221,9 @@ int main() {
     for (int k : kFarben) Tabelle(tabellen[k], k);
 
     // --refine on a 13-megapixel photo PNG as whole processes, beside pngquant on the same file.
-    if (grosseFotos.size() == 4) {
+    {
         const std::string png = ordner.Pfad("foto13.png");
-        BitmapAlsQImage(Mosaik(grosseFotos)).save(QString::fromStdString(png), "PNG");
+        BitmapAlsQImage(FotoMosaik()).save(QString::fromStdString(png), "PNG");
         std::vector<double> unsere, exakt, peer;
         const std::string faro = std::string("'") + FARO_PROGRAMM + "' convert " + png +
                                  " --colors 48 --bmp " + ordner.Pfad("aus.bmp");

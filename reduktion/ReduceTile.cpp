@@ -1,11 +1,14 @@
 #include "reduktion/ReduceTile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "common/Meldung.h"
+#include "reduktion/Nebenlaeufig.h"
 
 namespace {
 
@@ -262,17 +265,40 @@ void MapNearest(const ReductionJob& job, ColorHistogram& cache, int usedColors,
     cache.Leeren();
     std::uint16_t* ebenen[kSeite];
     for (int b = 0; b < kSeite; ++b) ebenen[b] = cache.Ebene(b);
-    const int breite = job.Width;  // kept in a register despite the stores to the rows
-    for (int y = 0; y < job.Height; ++y) {
-        const std::uint8_t* p = job.SourceRows[y];
-        std::uint8_t* ziel = job.IndexRows[y];
-        for (int x = 0; x < breite; ++x, p += 3) {
-            const int cb = p[0] >> 2, cg = p[1] >> 2, cr = p[2] >> 2;
-            std::uint16_t* z = ebenen[cb] + cg * kSeite + cr;
-            if (*z == 0) FillCacheBlock(cache, cb, cg, cr, job.Palette, usedColors, gewichte);
-            ziel[x] = std::uint8_t(*z - 1);
+    // Rows are mapped on every core. A block is filled by the first thread that needs it, while
+    // others wait for it; a cell is read only once its block is known, so no thread reads what
+    // another writes. Each block's cells are the same whoever fills them.
+    enum : std::uint8_t { kUnbekannt, kWirdGefuellt, kBekannt };
+    const auto bloecke = std::make_unique<std::atomic<std::uint8_t>[]>(512);
+    const auto blockBereit = [&](int cb, int cg, int cr) {
+        std::atomic<std::uint8_t>& zustand = bloecke[std::size_t((cb >> 3) << 6 | (cg >> 3) << 3 | cr >> 3)];
+        if (zustand.load(std::memory_order_acquire) == kBekannt) return;
+        std::uint8_t erwartet = kUnbekannt;
+        if (zustand.compare_exchange_strong(erwartet, kWirdGefuellt, std::memory_order_acquire)) {
+            FillCacheBlock(cache, cb, cg, cr, job.Palette, usedColors, gewichte);
+            zustand.store(kBekannt, std::memory_order_release);
+            return;
         }
-    }
+        while (zustand.load(std::memory_order_acquire) != kBekannt) std::this_thread::yield();
+    };
+    NebeneinanderAusfuehren(job.Height, 64, [&](std::int64_t von, std::int64_t bis) {
+        const int breite = job.Width;  // kept in a register despite the stores to the rows
+        for (auto y = std::size_t(von); y < std::size_t(bis); ++y) {
+            const std::uint8_t* p = job.SourceRows[y];
+            std::uint8_t* ziel = job.IndexRows[y];
+            // Neighbouring pixels mostly share a block: its state is looked at once per run of them.
+            int letzterBlock = -1;
+            for (int x = 0; x < breite; ++x, p += 3) {
+                const int cb = p[0] >> 2, cg = p[1] >> 2, cr = p[2] >> 2;
+                const int block = (cb >> 3) << 6 | (cg >> 3) << 3 | cr >> 3;
+                if (block != letzterBlock) {
+                    blockBereit(cb, cg, cr);
+                    letzterBlock = block;
+                }
+                ziel[x] = std::uint8_t(ebenen[cb][cg * kSeite + cr] - 1);
+            }
+        }
+    });
 }
 
 void QuantizeJob(ReductionJob& job) {

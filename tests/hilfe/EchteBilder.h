@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Bitmap.h"
+
 struct EchtesBild {
     const char* Name;
     const char* Art;  // "photo", "flat", "gradient", "icon"
@@ -28,3 +30,9 @@ inline std::vector<EchtesBild> EchteBilder() {
         {"tango-browser", "icon", "/usr/share/icons/Tango/32x32/apps/internet-web-browser.png"},
     };
 }
+
+// A 13-megapixel photo (4416 x 2944): the middles of the first four photos, two by two.
+Bitmap FotoMosaik();
+// A 24-megapixel flat painting (6000 x 3956): the flat art "city" enlarged by repeating pixels,
+// so its large areas stay one colour each.
+Bitmap FlachesGemaelde();
