@@ -68,22 +68,68 @@ void ColorHistogram::Leeren() {
     for (auto& ebene : ebenen_) std::fill_n(ebene.get(), kEbenenZellen, std::uint16_t(0));
 }
 
-int CountColors(const std::uint8_t* const* sourceRows, int width, int height, ColorHistogram& histogram) {
-    histogram.Leeren();
+namespace {
+
+int ZelleVon(const std::uint8_t* p) {
+    return (p[0] >> 2) << 12 | (p[1] >> 2) << 6 | p[2] >> 2;
+}
+
+// Whether a row is worth taking in runs of one cell: in flat areas most pixels continue the run
+// of the pixel before, in a photo most do not, and a loop that asks at every pixel would then guess
+// wrong half the time. Its first pixels tell.
+bool InLaeufen(const std::uint8_t* p, int width) {
+    const int probe = std::min(width, 64);
+    int wechsel = 0;
+    for (int x = 1; x < probe; ++x) wechsel += ZelleVon(p + 3 * x) != ZelleVon(p + 3 * (x - 1));
+    return 4 * wechsel < probe;
+}
+
+void Sattaddieren(std::uint16_t& zaehler, std::uint32_t n) {
+    zaehler = std::uint16_t(std::min<std::uint32_t>(zaehler + n, 0xFFFF));  // non-zero always means occupied
+}
+
+}  // namespace
+
+void ZeilenZaehlen(const std::uint8_t* const* sourceRows, int width, int von, int bis,
+                   ColorHistogram& histogram) {
     std::uint16_t* ebenen[kSeite];
     for (int b = 0; b < kSeite; ++b) ebenen[b] = histogram.Ebene(b);
-    for (int y = 0; y < height; ++y) {
+    const auto zaehler = [&](int zelle) -> std::uint16_t& { return ebenen[zelle >> 12][zelle & 0xFFF]; };
+    for (int y = von; y < bis; ++y) {
         const std::uint8_t* p = sourceRows[y];
-        for (int x = 0; x < width; ++x, p += 3) {
-            std::uint16_t& zaehler = ebenen[p[0] >> 2][(p[1] >> 2) * kSeite + (p[2] >> 2)];
-            zaehler =
-                std::uint16_t(zaehler + (zaehler != 0xFFFF));  // saturates, so non-zero always means occupied
+        if (!InLaeufen(p, width)) {
+            for (int x = 0; x < width; ++x, p += 3) Sattaddieren(zaehler(ZelleVon(p)), 1);
+            continue;
         }
+        // A run is added at once, where adding its pixels one by one would wait on the same counter.
+        int letzte = ZelleVon(p);
+        std::uint32_t lauf = 0;
+        for (int x = 0; x < width; ++x, p += 3) {
+            const int zelle = ZelleVon(p);
+            if (zelle != letzte) {
+                Sattaddieren(zaehler(letzte), lauf);
+                letzte = zelle;
+                lauf = 0;
+            }
+            ++lauf;
+        }
+        Sattaddieren(zaehler(letzte), lauf);
     }
+}
+
+int BelegteZellen(const ColorHistogram& histogram) {
     int belegt = 0;
-    for (int b = 0; b < kSeite; ++b)
-        for (int i = 0; i < ColorHistogram::kEbenenZellen; ++i) belegt += ebenen[b][i] != 0;
+    for (int b = 0; b < kSeite; ++b) {
+        const std::uint16_t* ebene = histogram.Ebene(b);
+        for (int i = 0; i < ColorHistogram::kEbenenZellen; ++i) belegt += ebene[i] != 0;
+    }
     return belegt;
+}
+
+int CountColors(const std::uint8_t* const* sourceRows, int width, int height, ColorHistogram& histogram) {
+    histogram.Leeren();
+    ZeilenZaehlen(sourceRows, width, 0, height, histogram);
+    return BelegteZellen(histogram);
 }
 
 void ShrinkBox(ColorBox& box, const ColorHistogram& histogram, const KanalGewichte& gewichte) {
@@ -286,15 +332,29 @@ void MapNearest(const ReductionJob& job, ColorHistogram& cache, int usedColors,
         for (auto y = std::size_t(von); y < std::size_t(bis); ++y) {
             const std::uint8_t* p = job.SourceRows[y];
             std::uint8_t* ziel = job.IndexRows[y];
-            // Neighbouring pixels mostly share a block: its state is looked at once per run of them.
+            // Neighbouring pixels mostly share a block: its state is looked at once per run in it;
+            // a row of long runs of one cell takes each run's index once.
             int letzterBlock = -1;
+            if (InLaeufen(p, breite)) {
+                int letzteZelle = -1;
+                std::uint8_t index = 0;
+                for (int x = 0; x < breite; ++x, p += 3) {
+                    const int zelle = ZelleVon(p);
+                    if (zelle != letzteZelle) {
+                        const int cb = zelle >> 12, cg = zelle >> 6 & 63, cr = zelle & 63;
+                        const int block = (cb >> 3) << 6 | (cg >> 3) << 3 | cr >> 3;
+                        if (block != letzterBlock) blockBereit(cb, cg, cr), letzterBlock = block;
+                        index = std::uint8_t(ebenen[cb][cg * kSeite + cr] - 1);
+                        letzteZelle = zelle;
+                    }
+                    ziel[x] = index;
+                }
+                continue;
+            }
             for (int x = 0; x < breite; ++x, p += 3) {
                 const int cb = p[0] >> 2, cg = p[1] >> 2, cr = p[2] >> 2;
                 const int block = (cb >> 3) << 6 | (cg >> 3) << 3 | cr >> 3;
-                if (block != letzterBlock) {
-                    blockBereit(cb, cg, cr);
-                    letzterBlock = block;
-                }
+                if (block != letzterBlock) blockBereit(cb, cg, cr), letzterBlock = block;
                 ziel[x] = std::uint8_t(ebenen[cb][cg * kSeite + cr] - 1);
             }
         }

@@ -52,6 +52,11 @@ using EbenenPalette = std::array<std::array<std::uint8_t, 256>, 3>;
 
 // Clears the histogram, counts every pixel (rows of blue, green, red) and returns the occupied cells.
 int CountColors(const std::uint8_t* const* sourceRows, int width, int height, ColorHistogram& histogram);
+// Adds rows [von, bis) to the counts (saturating at 65535) without clearing them first.
+void ZeilenZaehlen(const std::uint8_t* const* sourceRows, int width, int von, int bis,
+                   ColorHistogram& histogram);
+// The cells whose counter is not 0.
+int BelegteZellen(const ColorHistogram& histogram);
 // Median cut into at most `count` (clamped to 2..256) boxes; writes entry i of the planes for box i
 // and returns the number of boxes.
 int BuildPalette(int count, const ColorHistogram& histogram, EbenenPalette& palette,
