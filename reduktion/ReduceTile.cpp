@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -126,9 +127,35 @@ int BelegteZellen(const ColorHistogram& histogram) {
     return belegt;
 }
 
+void SaettigendAddieren(ColorHistogram& ziel, const ColorHistogram& dazu) {
+    for (int b = 0; b < kSeite; ++b) {
+        std::uint16_t* z = ziel.Ebene(b);
+        const std::uint16_t* d = dazu.Ebene(b);
+        for (int i = 0; i < ColorHistogram::kEbenenZellen; ++i)
+            z[i] = std::uint16_t(std::min<std::uint32_t>(std::uint32_t(z[i]) + d[i], 0xFFFF));
+    }
+}
+
 int CountColors(const std::uint8_t* const* sourceRows, int width, int height, ColorHistogram& histogram) {
     histogram.Leeren();
-    ZeilenZaehlen(sourceRows, width, 0, height, histogram);
+    // Up to four stretches of rows at once, each but the first into counts of its own that are then
+    // added with saturation: min(min(a, S) + min(b, S), S) = min(a + b, S), so the cells are those of
+    // one pass, in whatever order the stretches end.
+    std::mutex zusammen;
+    const std::int64_t proTeil =
+        std::max<std::int64_t>(std::int64_t(1) << 20, std::int64_t(width) * height / 4);
+    NebeneinanderAusfuehren(height, std::max<std::int64_t>(1, proTeil / std::max(width, 1)),
+                            [&](std::int64_t von, std::int64_t bis) {
+                                if (von == 0) {  // the others add theirs when it is done
+                                    const std::lock_guard<std::mutex> sperre(zusammen);
+                                    ZeilenZaehlen(sourceRows, width, 0, int(bis), histogram);
+                                    return;
+                                }
+                                ColorHistogram eigene;
+                                ZeilenZaehlen(sourceRows, width, int(von), int(bis), eigene);
+                                const std::lock_guard<std::mutex> sperre(zusammen);
+                                SaettigendAddieren(histogram, eigene);
+                            });
     return BelegteZellen(histogram);
 }
 
@@ -362,14 +389,18 @@ void MapNearest(const ReductionJob& job, ColorHistogram& cache, int usedColors,
 }
 
 void QuantizeJob(ReductionJob& job) {
+    const auto histogram = std::make_unique<ColorHistogram>();
+    CountColors(job.SourceRows, job.Width, job.Height, *histogram);
+    QuantizeGezaehlt(job, *histogram);
+}
+
+void QuantizeGezaehlt(ReductionJob& job, ColorHistogram& histogram) {
     // Passed along rather than module-level, so two reductions never share them.
     const KanalGewichte gewichte = KanalGewichteFuer(job.ColorCount);
     EbenenPalette planes{};
-    const auto histogram = std::make_unique<ColorHistogram>();
-    CountColors(job.SourceRows, job.Width, job.Height, *histogram);
-    const int n = BuildPalette(job.ColorCount, *histogram, planes, gewichte);
+    const int n = BuildPalette(job.ColorCount, histogram, planes, gewichte);
     InterleavePalette(planes, job.Palette);
-    MapNearest(job, *histogram, n, gewichte);
+    MapNearest(job, histogram, n, gewichte);
     job.UsedColors = n;
 }
 
@@ -435,12 +466,15 @@ void ReduktionAbschliessen(Bitmap& bitmap, const std::uint8_t* palette, std::uin
     PaletteEintraege(palette, paletteBuffer);
 }
 
-int ReduceBitmap(Bitmap* bitmap, int count, std::uint8_t* paletteBuffer) {
+int ReduceBitmap(Bitmap* bitmap, int count, std::uint8_t* paletteBuffer, ColorHistogram* gezaehlt) {
     if (!ReduktionBeginnen(bitmap, paletteBuffer)) return -1;
     std::uint8_t palette[768] = {};
     std::vector<std::uint8_t*> zeilen;
     ReductionJob job = ReduktionsJob(*bitmap, std::uint16_t(count), palette, zeilen);
-    QuantizeJob(job);
+    if (gezaehlt)
+        QuantizeGezaehlt(job, *gezaehlt);
+    else
+        QuantizeJob(job);
     ReduktionAbschliessen(*bitmap, palette, paletteBuffer);
     return job.UsedColors;
 }

@@ -79,6 +79,9 @@ struct ReductionJob {
 
 // Palette, index rows and UsedColors of the job.
 void QuantizeJob(ReductionJob& job);
+// The same from the counts CountColors gives for the job's rows, already made; the histogram is
+// then the nearest-colour cache.
+void QuantizeGezaehlt(ReductionJob& job, ColorHistogram& histogram);
 // Index of the nearest of the first `usedColors` entries of job.Palette for every pixel.
 void MapNearest(const ReductionJob& job, ColorHistogram& cache, int usedColors,
                 const KanalGewichte& gewichte);
@@ -107,5 +110,9 @@ void ReduktionAbschliessen(Bitmap& bitmap, const std::uint8_t* palette, std::uin
 // Reduces a 24- or 32-bit bitmap to an 8-bit one of at most `count` colours (low 16 bits, clamped to
 // 2..256) and fills the 1024-byte palette buffer (red, green, blue, 0 per entry; zero from the used
 // count up). Returns the used count, or -1 for an absent, empty or indexed bitmap (buffer zeroed,
-// bitmap unchanged).
-int ReduceBitmap(Bitmap* bitmap, int count, std::uint8_t* paletteBuffer);
+// bitmap unchanged). `gezaehlt`, when given, holds what CountColors gives for the bitmap's pixels
+// (counted while they were decoded): the result is the same, without counting them again.
+int ReduceBitmap(Bitmap* bitmap, int count, std::uint8_t* paletteBuffer, ColorHistogram* gezaehlt = nullptr);
+// Adds `dazu` to `ziel` cell by cell, saturating at 65535: counts of parts of a picture made apart
+// give the counts of the whole.
+void SaettigendAddieren(ColorHistogram& ziel, const ColorHistogram& dazu);

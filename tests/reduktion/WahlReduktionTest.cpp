@@ -1,7 +1,6 @@
 #include "reduktion/WahlReduktion.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <array>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "common/Skalieren.h"
 #include "reduktion/ReduceTile.h"
 #include "tests/hilfe/EchteBilder.h"
+#include "tests/hilfe/EinProzessor.h"
 #include "tests/hilfe/Psnr.h"
 
 namespace {
@@ -146,21 +146,14 @@ TEST(Refine, NeverWorseThanTheExactModeOnRealPictures) {
 // processors or done on one.
 TEST(Refine, SameBytesEveryTimeAndOnAnyNumberOfThreads) {
     const Bitmap b = Foto(300, 200);
-    cpu_set_t alle;
-    ASSERT_EQ(sched_getaffinity(0, sizeof alle, &alle), 0);
     for (const BildWahl wahl : {kFein, kGestreut, kBeides}) {
         const Lauf a = Reduzieren(b, 48, wahl), c = Reduzieren(b, 48, wahl);
-        cpu_set_t einer;
-        CPU_ZERO(&einer);
-        for (int i = 0; i < CPU_SETSIZE; ++i)
-            if (CPU_ISSET(i, &alle)) {
-                CPU_SET(i, &einer);
-                break;
-            }
-        ASSERT_EQ(sched_setaffinity(0, sizeof einer, &einer), 0);
-        const Lauf d = Reduzieren(b, 48, wahl);
-        ASSERT_EQ(sched_setaffinity(0, sizeof alle, &alle), 0);
-        for (const Lauf* l : {&c, &d}) {
+        Lauf d;
+        {
+            const EinProzessor einer;
+            d = Reduzieren(b, 48, wahl);
+        }
+        for (const Lauf* l : {&c, static_cast<const Lauf*>(&d)}) {
             EXPECT_EQ(l->Puffer, a.Puffer);
             for (int y = 0; y < b.Height(); ++y)
                 ASSERT_EQ(std::memcmp(l->Bild.ScanLine(y), a.Bild.ScanLine(y), std::size_t(b.Width())), 0)
