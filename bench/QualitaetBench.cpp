@@ -23,7 +23,7 @@
 #include "schreiber/CQuellSchreiber.h"
 #include "tests/hilfe/EchteBilder.h"
 #include "tests/hilfe/Psnr.h"
-#include "wandlung/FarolinKern.h"
+#include "wandlung/Wandlung.h"
 
 namespace {
 
@@ -70,19 +70,15 @@ double WeichPsnr(const Bitmap& a, const Bitmap& b) {
     return 10 * std::log10(255.0 * 255.0 / (summe / double(wa.size())));
 }
 
+// The reduced picture (8-bit, with its palette) and the conversion step that made it.
 struct Reduziert {
-    Bitmap Bild;  // 8-bit with its palette
-    std::array<std::uint8_t, 1024> Palette{};
-    int Farben = 0;
+    Bitmap Bild;
+    Wandlung Schritt;
 };
 
-Reduziert Reduzieren(const Bitmap& original, int k, const BildWahl* wahl) {
-    Reduziert r;
-    r.Bild = original;
-    r.Farben =
-        wahl ? ReduceBitmapGewaehlt(&r.Bild, nullptr, k, r.Palette.data(), *wahl, HollowTrennung::FreiesWort)
-                   .Farben
-             : ReduceBitmap(&r.Bild, k, r.Palette.data());
+Reduziert Reduzieren(const Bitmap& original, int k, BildWahl wahl) {
+    Reduziert r{original, {}};
+    r.Schritt.Reduzieren(r.Bild, k, {}, CFormat::Compressed, wahl);
     return r;
 }
 
@@ -147,10 +143,10 @@ void Tabelle(const std::vector<Zeile>& zeilen, int k) {
     std::fflush(stdout);
 }
 
-int CompressedGroesse(const BenchOrdner& ordner, const Reduziert& r, int k) {
+int CompressedGroesse(const BenchOrdner& ordner, const Reduziert& r) {
     CQuellSchreiber schreiber;
-    const SpeicherErgebnis e = CQuelleSpeichern(schreiber, CFormat::Compressed, ordner.Pfad("groesse.c"),
-                                                r.Bild, r.Palette.data(), k, kStartHollow, "bild");
+    const SpeicherErgebnis e = r.Schritt.CSpeichern(schreiber, ordner.Pfad("groesse.c"), r.Bild,
+                                                    CFormat::Compressed, kStartHollow, "bild");
     return e.Geschrieben ? e.ByteSumme : -1;
 }
 
@@ -190,8 +186,8 @@ int main() {
         for (int k : kFarben) {
             Zeile z{e.Name, e.Art, {}};
             const BildWahl fein{true, false};
-            z.Wert["exact"] = Psnr(gelesen, Angezeigt(Reduzieren(gelesen, k, nullptr).Bild));
-            const Reduziert verfeinert = Reduzieren(gelesen, k, &fein);
+            z.Wert["exact"] = Psnr(gelesen, Angezeigt(Reduzieren(gelesen, k, {}).Bild));
+            const Reduziert verfeinert = Reduzieren(gelesen, k, fein);
             z.Wert["refine"] = Psnr(gelesen, Angezeigt(verfeinert.Bild));
             if (mitPngquant) {
                 const std::string aus = ordner.Pfad("pq.png");
@@ -208,9 +204,8 @@ int main() {
             tabellen[k].push_back(z);
             if (k == 16 && std::string(e.Art) == "photo") {
                 const BildWahl gestreut{true, true};
-                const Reduziert d = Reduzieren(gelesen, k, &gestreut);
-                const int ohne = CompressedGroesse(ordner, verfeinert, k),
-                          mit = CompressedGroesse(ordner, d, k);
+                const Reduziert d = Reduzieren(gelesen, k, gestreut);
+                const int ohne = CompressedGroesse(ordner, verfeinert), mit = CompressedGroesse(ordner, d);
                 std::printf("%-16s %14.2f %14.2f %14d %14d %7.2fx\n", e.Name,
                             WeichPsnr(gelesen, Angezeigt(verfeinert.Bild)),
                             WeichPsnr(gelesen, Angezeigt(d.Bild)), ohne, mit, double(mit) / ohne);

@@ -1,7 +1,6 @@
 #include "reduktion/HollowReduktion.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -76,13 +75,11 @@ TColor FarbeAusweichen(TColor farbe, ColorWord wort) {
     return (farbe & ~TColor(0xFF00)) | TColor(neu << 2) << 8;
 }
 
-HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int count,
-                                  std::uint8_t* paletteBuffer, HollowTrennung trennung) {
+HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int count, Farbpalette& aus,
+                                  HollowTrennung trennung) {
     HollowErgebnis ergebnis;
-    if (!leer || !ReduktionBeginnen(bitmap, paletteBuffer)) {
-        if (paletteBuffer) std::memset(paletteBuffer, 0, 1024);
-        return ergebnis;
-    }
+    aus = Farbpalette{};
+    if (!leer || !ReduktionBeginnen(bitmap)) return ergebnis;
     std::uint8_t palette[768] = {};
 
     // One entry stays for the transparent pixels.
@@ -97,7 +94,7 @@ HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int 
     }
 
     std::vector<std::uint8_t*> zeilen;
-    const ReductionJob job = ReduktionsJob(*bitmap, deckendeFarben, palette, zeilen);
+    const ReductionJob job = JobAnlegen(*bitmap, deckendeFarben, palette, zeilen);
     if (n > 0) MapNearest(job, *histogram, n, gewichte);
     const int hollow = n;
     for (int y = 0; y < job.Height; ++y) {
@@ -107,11 +104,11 @@ HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int 
             if (l[x]) z[x] = std::uint8_t(hollow);
     }
 
-    ReduktionAbschliessenHollow(*bitmap, palette, n, paletteBuffer, trennung, ergebnis);
+    ReduktionAbschliessenHollow(*bitmap, palette, n, aus, trennung, ergebnis);
     return ergebnis;
 }
 
-void ReduktionAbschliessenHollow(Bitmap& bitmap, std::uint8_t* palette, int n, std::uint8_t* paletteBuffer,
+void ReduktionAbschliessenHollow(Bitmap& bitmap, std::uint8_t* palette, int n, Farbpalette& aus,
                                  HollowTrennung trennung, HollowErgebnis& ergebnis) {
     if (trennung == HollowTrennung::FreiesWort) {
         ColorWord worte[256];
@@ -122,7 +119,8 @@ void ReduktionAbschliessenHollow(Bitmap& bitmap, std::uint8_t* palette, int n, s
             EintragSetzen(palette, i, FarbeAusweichen(EintragsFarbe(palette, i), kStartHollow));
     }
     EintragSetzen(palette, n, ColorWordToColor(ergebnis.HollowWort));
-    ReduktionAbschliessen(bitmap, palette, paletteBuffer);
+    ReduktionAbschliessen(bitmap, palette, aus);
     ergebnis.Farben = n + 1;
+    aus.Anzahl = ergebnis.Farben;
     ergebnis.HollowEintrag = n;
 }

@@ -7,6 +7,7 @@
 
 #include "common/Bitmap.h"
 #include "common/Convert.h"
+#include "common/Farbpalette.h"
 #include "reduktion/ReduceTile.h"
 
 // The hollow word for palette entries with the given colour words: 0xF81F, or when an entry
@@ -33,16 +34,16 @@ enum class HollowTrennung {
 // Like ReduceBitmap, for a 24- or 32-bit bitmap and one byte per pixel in `leer` (rows without
 // padding, non-zero = transparent): the opaque pixels are reduced to at most count - 1 colours
 // (count's low 16 bits, clamped to 3..256) and mapped to those only, every transparent pixel takes
-// the entry after them. Fills the 1024-byte palette buffer (red, green, blue, 0 per entry).
-// Refuses (Farben -1, buffer zeroed, bitmap unchanged) what ReduceBitmap refuses.
-HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int count,
-                                  std::uint8_t* paletteBuffer, HollowTrennung trennung);
+// the entry after them. Gives the palette with Anzahl = Farben. Refuses (Farben -1, palette all zero,
+// bitmap unchanged) what ReduceBitmap refuses.
+HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int count, Farbpalette& palette,
+                                  HollowTrennung trennung);
 
 // The steps of ReduceBitmapHollow that a reduction with other palettes or mappings (WahlReduktion)
 // shares. CountColors for the pixels not marked in `leer`; gives their number.
 std::int64_t DeckendeZaehlen(const Bitmap& bmp, const std::uint8_t* leer, ColorHistogram& histogram);
 // With the `n` opaque entries of the 768-byte palette and the transparent pixels' indices at n: the
 // hollow entry n and the hollow word kept apart from the opaque colours, then ReduktionAbschliessen;
-// fills Farben, HollowEintrag and HollowWort.
-void ReduktionAbschliessenHollow(Bitmap& bitmap, std::uint8_t* palette, int n, std::uint8_t* paletteBuffer,
+// fills `aus`, Farben, HollowEintrag and HollowWort.
+void ReduktionAbschliessenHollow(Bitmap& bitmap, std::uint8_t* palette, int n, Farbpalette& aus,
                                  HollowTrennung trennung, HollowErgebnis& ergebnis);

@@ -30,15 +30,16 @@ int MedianPalette(const ReductionJob& job, const Bitmap& bitmap, const std::uint
 
 }  // namespace
 
-HollowErgebnis ReduceBitmapGewaehlt(Bitmap* bitmap, const std::uint8_t* leer, int count,
-                                    std::uint8_t* paletteBuffer, BildWahl wahl, HollowTrennung trennung) {
+HollowErgebnis ReduceBitmapGewaehlt(Bitmap* bitmap, const std::uint8_t* leer, int count, Farbpalette& aus,
+                                    BildWahl wahl, HollowTrennung trennung) {
     HollowErgebnis ergebnis;
-    if (!ReduktionBeginnen(bitmap, paletteBuffer)) return ergebnis;
+    aus = Farbpalette{};
+    if (!ReduktionBeginnen(bitmap)) return ergebnis;
     // With transparent pixels one entry stays for them.
     const int eintraege = leer ? std::clamp(int(std::uint16_t(count)), 3, 256) - 1 : std::uint16_t(count);
     std::uint8_t palette[768] = {};
     std::vector<std::uint8_t*> zeilen;
-    const ReductionJob job = ReduktionsJob(*bitmap, std::uint16_t(eintraege), palette, zeilen);
+    const ReductionJob job = JobAnlegen(*bitmap, std::uint16_t(eintraege), palette, zeilen);
 
     std::vector<FeinZelle> zellen;
     int n = 0;
@@ -73,10 +74,10 @@ HollowErgebnis ReduceBitmapGewaehlt(Bitmap* bitmap, const std::uint8_t* leer, in
     }
 
     if (leer) {
-        ReduktionAbschliessenHollow(*bitmap, palette, n, paletteBuffer, trennung, ergebnis);
+        ReduktionAbschliessenHollow(*bitmap, palette, n, aus, trennung, ergebnis);
     } else {
-        ReduktionAbschliessen(*bitmap, palette, paletteBuffer);
-        ergebnis.Farben = n;
+        ReduktionAbschliessen(*bitmap, palette, aus);
+        ergebnis.Farben = aus.Anzahl = n;
     }
     return ergebnis;
 }

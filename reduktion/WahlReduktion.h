@@ -15,6 +15,7 @@ struct BildWahl {
 
 // Like ReduceBitmap (`leer` nullptr) or ReduceBitmapHollow (`leer` one byte per pixel, non-zero =
 // transparent), with the palette and the mapping `wahl` asks for. Without Verfeinern the palette is
-// the median cut's; without Streuen each pixel takes the nearest entry. Refuses what they refuse.
-HollowErgebnis ReduceBitmapGewaehlt(Bitmap* bitmap, const std::uint8_t* leer, int count,
-                                    std::uint8_t* paletteBuffer, BildWahl wahl, HollowTrennung trennung);
+// the median cut's; without Streuen each pixel takes the nearest entry. Gives the palette with
+// Anzahl = Farben. Refuses what they refuse (Farben -1, palette all zero).
+HollowErgebnis ReduceBitmapGewaehlt(Bitmap* bitmap, const std::uint8_t* leer, int count, Farbpalette& palette,
+                                    BildWahl wahl, HollowTrennung trennung);

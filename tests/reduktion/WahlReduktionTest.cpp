@@ -36,7 +36,7 @@ Bitmap Foto(int w, int h) {
 
 struct Lauf {
     HollowErgebnis Ergebnis;
-    std::array<std::uint8_t, 1024> Puffer{};
+    Farbpalette Palette;
     Bitmap Bild;
 };
 
@@ -44,15 +44,15 @@ Lauf Reduzieren(const Bitmap& bild, int k, BildWahl wahl, const std::vector<std:
                 HollowTrennung trennung = HollowTrennung::FreiesWort) {
     Lauf l;
     l.Bild = bild;
-    l.Ergebnis = ReduceBitmapGewaehlt(&l.Bild, leer.empty() ? nullptr : leer.data(), k, l.Puffer.data(), wahl,
-                                      trennung);
+    l.Ergebnis =
+        ReduceBitmapGewaehlt(&l.Bild, leer.empty() ? nullptr : leer.data(), k, l.Palette, wahl, trennung);
     return l;
 }
 
 Bitmap Exakt(const Bitmap& bild, int k) {
     Bitmap b = bild;
-    std::uint8_t puffer[1024];
-    ReduceBitmap(&b, k, puffer);
+    Farbpalette palette;
+    ReduceBitmap(&b, k, palette);
     return b;
 }
 
@@ -113,7 +113,7 @@ TEST(Refine, GivesEntriesOnColourWordColours) {
         const Lauf l = Reduzieren(b, k, kFein);
         ASSERT_EQ(l.Ergebnis.Farben, k);
         for (int i = 0; i < 256; ++i) {
-            const TColor c = TripleToColor(l.Puffer.data() + 4 * i);
+            const TColor c = l.Palette.Farben[std::size_t(i)];
             if (i < k)
                 EXPECT_EQ(ColorWordToColor(ColorToColorWord(c)), c) << k << " " << i;
             else
@@ -154,7 +154,7 @@ TEST(Refine, SameBytesEveryTimeAndOnAnyNumberOfThreads) {
             d = Reduzieren(b, 48, wahl);
         }
         for (const Lauf* l : {&c, static_cast<const Lauf*>(&d)}) {
-            EXPECT_EQ(l->Puffer, a.Puffer);
+            EXPECT_EQ(l->Palette, a.Palette);
             for (int y = 0; y < b.Height(); ++y)
                 ASSERT_EQ(std::memcmp(l->Bild.ScanLine(y), a.Bild.ScanLine(y), std::size_t(b.Width())), 0)
                     << y;
@@ -202,9 +202,9 @@ TEST(RefineAndDither, LeaveTransparentPixelsToTheHollowEntry) {
             const Lauf l = Reduzieren(b, 16, wahl, leer, t);
             ASSERT_EQ(l.Ergebnis.Farben, 16);
             ASSERT_EQ(l.Ergebnis.HollowEintrag, 15);
-            EXPECT_EQ(TripleToColor(l.Puffer.data() + 4 * 15), ColorWordToColor(l.Ergebnis.HollowWort));
+            EXPECT_EQ(l.Palette.Farben[15], ColorWordToColor(l.Ergebnis.HollowWort));
             for (int i = 0; i < 15; ++i) {
-                const TColor c = TripleToColor(l.Puffer.data() + 4 * i);
+                const TColor c = l.Palette.Farben[std::size_t(i)];
                 EXPECT_NE(ColorToColorWord(c), l.Ergebnis.HollowWort) << i;
                 EXPECT_NE(c, 0xF8FCF8u) << "the white ground pulled entry " << i;
             }
@@ -218,18 +218,17 @@ TEST(RefineAndDither, LeaveTransparentPixelsToTheHollowEntry) {
     EXPECT_EQ(Reduzieren(b, 16, kBeides, alle).Ergebnis.Farben, 1);
 }
 
-// What ReduceBitmap refuses is refused with the buffer zeroed.
+// What ReduceBitmap refuses is refused with the palette zeroed.
 TEST(RefineAndDither, RefuseWhatReduceBitmapRefuses) {
-    std::array<std::uint8_t, 1024> puffer;
-    puffer.fill(7);
+    Farbpalette palette;
+    palette.Farben.fill(7);
+    palette.Anzahl = 3;
     Bitmap acht(4, 4, PixelFormat::pf8bit);
-    EXPECT_EQ(
-        ReduceBitmapGewaehlt(&acht, nullptr, 16, puffer.data(), kBeides, HollowTrennung::FreiesWort).Farben,
-        -1);
-    EXPECT_EQ(puffer, (std::array<std::uint8_t, 1024>{}));
-    EXPECT_EQ(
-        ReduceBitmapGewaehlt(nullptr, nullptr, 16, puffer.data(), kFein, HollowTrennung::FreiesWort).Farben,
-        -1);
+    EXPECT_EQ(ReduceBitmapGewaehlt(&acht, nullptr, 16, palette, kBeides, HollowTrennung::FreiesWort).Farben,
+              -1);
+    EXPECT_EQ(palette, Farbpalette{});
+    EXPECT_EQ(ReduceBitmapGewaehlt(nullptr, nullptr, 16, palette, kFein, HollowTrennung::FreiesWort).Farben,
+              -1);
 }
 
 }  // namespace
