@@ -25,19 +25,6 @@ void RahmenPngSchreiben(const std::string& pfad, int w, int h) {
     ASSERT_TRUE(bild.save(QString::fromStdString(pfad), "PNG"));
 }
 
-// "X:Y" -> "index" or "H" from faro pixels.
-std::map<std::pair<int, int>, std::string> PixelListe(const std::string& quelle) {
-    const auto e = FaroLaufen({"pixels", quelle});
-    EXPECT_EQ(e.Status, 0) << e.Fehler;
-    std::map<std::pair<int, int>, std::string> liste;
-    for (const auto& z : ZeilenVon(e.Aus)) {
-        int x = 0, y = 0;
-        char wert[8] = {};
-        if (std::sscanf(z.c_str(), "%d:%d = %7s", &x, &y, wert) == 3) liste[{x, y}] = wert;
-    }
-    return liste;
-}
-
 TEST_F(FaroTest, RefineAndDitherInEveryVariantWithHollowAlphaSizeAndBatch) {
     RahmenPngSchreiben(Pfad("a.png"), 200, 150);
     PngSchreiben(BildLesenQt(Pfad("a.png")), Pfad("b.png"));  // the same colours, opaque
