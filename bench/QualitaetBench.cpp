@@ -16,7 +16,7 @@
 #include "bench/BenchUtil.h"
 #include "bench/Testbild.h"
 #include "bilddatei/BildDatei.h"
-#include "bilddatei/BitmapBild.h"
+#include "bilddatei/PngSpeichern.h"
 #include "common/Skalieren.h"
 #include "reduktion/ReduceTile.h"
 #include "reduktion/WahlReduktion.h"
@@ -177,7 +177,7 @@ int main() {
         const auto [b, h] = EinpassGroesse(voll.Width(), voll.Height(), 1280, 800, false);
         const Bitmap original = b == voll.Width() ? voll : FlaecheSkalieren(voll, b, h);
         const std::string png = ordner.Pfad(std::string(e.Name) + ".png");
-        BitmapAlsQImage(original).save(QString::fromStdString(png), "PNG");
+        PngSpeichern(original, png);
         const Bitmap gelesen = Laden(png);  // the very pixels the peers read
         if (!python.empty())
             std::system((python + " " + ordner.Pfad("pillow.py") + " " + png + " " + ordner.Pfad(e.Name) +
@@ -218,7 +218,7 @@ int main() {
     // --refine on a 13-megapixel photo PNG as whole processes, beside pngquant on the same file.
     {
         const std::string png = ordner.Pfad("foto13.png");
-        BitmapAlsQImage(FotoMosaik()).save(QString::fromStdString(png), "PNG");
+        PngSpeichern(FotoMosaik(), png);
         std::vector<double> unsere, exakt, peer;
         const std::string faro = std::string("'") + FARO_PROGRAMM + "' convert " + png +
                                  " --colors 48 --bmp " + ordner.Pfad("aus.bmp");

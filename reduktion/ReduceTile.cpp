@@ -333,59 +333,78 @@ void FillCacheBlock(ColorHistogram& cache, int cb, int cg, int cr, const std::ui
         }
 }
 
+namespace {
+
+// Indices of row y from pixel `von` on, through the filled cache; the first pixel whose cell is not
+// yet known, or the width when none is. A row of long runs of one cell takes each run's index once.
+int ZeileAbbilden(const ReductionJob& job, std::uint16_t* const* ebenen, std::size_t y, int von) {
+    const int breite = job.Width;  // kept in a register despite the stores to the row
+    const std::uint8_t* p = job.SourceRows[y] + 3 * von;
+    std::uint8_t* ziel = job.IndexRows[y];
+    if (InLaeufen(p, breite - von)) {
+        int letzteZelle = -1;
+        std::uint8_t index = 0;
+        for (int x = von; x < breite; ++x, p += 3) {
+            const int zelle = ZelleVon(p);
+            if (zelle != letzteZelle) {
+                const std::uint16_t wert = ebenen[zelle >> 12][zelle & 0xFFF];
+                if (wert == 0) return x;
+                index = std::uint8_t(wert - 1);
+                letzteZelle = zelle;
+            }
+            ziel[x] = index;
+        }
+        return breite;
+    }
+    for (int x = von; x < breite; ++x, p += 3) {
+        const std::uint16_t wert = ebenen[p[0] >> 2][(p[1] >> 2) * kSeite + (p[2] >> 2)];
+        if (wert == 0) return x;
+        ziel[x] = std::uint8_t(wert - 1);
+    }
+    return breite;
+}
+
+}  // namespace
+
 void MapNearest(const ReductionJob& job, ColorHistogram& cache, int usedColors,
                 const KanalGewichte& gewichte) {
+    // The blocks whose cells the counts show occupied are filled first, on every core (each block by
+    // one thread); then rows are mapped on every core, reading the cache only. A pixel of a cell not
+    // counted (a transparent one, left out of the counts) stops its row there; such rows go on
+    // afterwards on this thread, filling blocks as they need them. Each cell's entry is the same
+    // whoever fills its block.
+    std::vector<int> bloecke;
+    for (int block = 0; block < 512; ++block) {
+        const int bb = block >> 6, bg = block >> 3 & 7, br = block & 7;
+        bool belegt = false;
+        for (int b = 8 * bb; b < 8 * bb + 8 && !belegt; ++b)
+            for (int g = 8 * bg; g < 8 * bg + 8 && !belegt; ++g) {
+                const std::uint16_t* z = cache.Ebene(b) + g * kSeite + 8 * br;
+                belegt = std::any_of(z, z + 8, [](std::uint16_t k) { return k != 0; });
+            }
+        if (belegt) bloecke.push_back(block);
+    }
     cache.Leeren();
-    std::uint16_t* ebenen[kSeite];
-    for (int b = 0; b < kSeite; ++b) ebenen[b] = cache.Ebene(b);
-    // Rows are mapped on every core. A block is filled by the first thread that needs it, while
-    // others wait for it; a cell is read only once its block is known, so no thread reads what
-    // another writes. Each block's cells are the same whoever fills them.
-    enum : std::uint8_t { kUnbekannt, kWirdGefuellt, kBekannt };
-    const auto bloecke = std::make_unique<std::atomic<std::uint8_t>[]>(512);
-    const auto blockBereit = [&](int cb, int cg, int cr) {
-        std::atomic<std::uint8_t>& zustand = bloecke[std::size_t((cb >> 3) << 6 | (cg >> 3) << 3 | cr >> 3)];
-        if (zustand.load(std::memory_order_acquire) == kBekannt) return;
-        std::uint8_t erwartet = kUnbekannt;
-        if (zustand.compare_exchange_strong(erwartet, kWirdGefuellt, std::memory_order_acquire)) {
-            FillCacheBlock(cache, cb, cg, cr, job.Palette, usedColors, gewichte);
-            zustand.store(kBekannt, std::memory_order_release);
-            return;
-        }
-        while (zustand.load(std::memory_order_acquire) != kBekannt) std::this_thread::yield();
-    };
-    NebeneinanderAusfuehren(job.Height, 64, [&](std::int64_t von, std::int64_t bis) {
-        const int breite = job.Width;  // kept in a register despite the stores to the rows
-        for (auto y = std::size_t(von); y < std::size_t(bis); ++y) {
-            const std::uint8_t* p = job.SourceRows[y];
-            std::uint8_t* ziel = job.IndexRows[y];
-            // Neighbouring pixels mostly share a block: its state is looked at once per run in it;
-            // a row of long runs of one cell takes each run's index once.
-            int letzterBlock = -1;
-            if (InLaeufen(p, breite)) {
-                int letzteZelle = -1;
-                std::uint8_t index = 0;
-                for (int x = 0; x < breite; ++x, p += 3) {
-                    const int zelle = ZelleVon(p);
-                    if (zelle != letzteZelle) {
-                        const int cb = zelle >> 12, cg = zelle >> 6 & 63, cr = zelle & 63;
-                        const int block = (cb >> 3) << 6 | (cg >> 3) << 3 | cr >> 3;
-                        if (block != letzterBlock) blockBereit(cb, cg, cr), letzterBlock = block;
-                        index = std::uint8_t(ebenen[cb][cg * kSeite + cr] - 1);
-                        letzteZelle = zelle;
-                    }
-                    ziel[x] = index;
-                }
-                continue;
-            }
-            for (int x = 0; x < breite; ++x, p += 3) {
-                const int cb = p[0] >> 2, cg = p[1] >> 2, cr = p[2] >> 2;
-                const int block = (cb >> 3) << 6 | (cg >> 3) << 3 | cr >> 3;
-                if (block != letzterBlock) blockBereit(cb, cg, cr), letzterBlock = block;
-                ziel[x] = std::uint8_t(ebenen[cb][cg * kSeite + cr] - 1);
-            }
+    NebeneinanderAusfuehren(std::int64_t(bloecke.size()), 8, [&](std::int64_t von, std::int64_t bis) {
+        for (auto i = std::size_t(von); i < std::size_t(bis); ++i) {
+            const int block = bloecke[i];
+            FillCacheBlock(cache, 8 * (block >> 6), 8 * (block >> 3 & 7), 8 * (block & 7), job.Palette,
+                           usedColors, gewichte);
         }
     });
+
+    std::uint16_t* ebenen[kSeite];
+    for (int b = 0; b < kSeite; ++b) ebenen[b] = cache.Ebene(b);
+    std::vector<int> halt(std::size_t(job.Height));
+    NebeneinanderAusfuehren(job.Height, 64, [&](std::int64_t von, std::int64_t bis) {
+        for (auto y = std::size_t(von); y < std::size_t(bis); ++y) halt[y] = ZeileAbbilden(job, ebenen, y, 0);
+    });
+    for (std::size_t y = 0; y < std::size_t(job.Height); ++y)
+        for (int x = halt[y]; x < job.Width;) {
+            const std::uint8_t* p = job.SourceRows[y] + 3 * x;
+            FillCacheBlock(cache, p[0] >> 2, p[1] >> 2, p[2] >> 2, job.Palette, usedColors, gewichte);
+            x = ZeileAbbilden(job, ebenen, y, x);
+        }
 }
 
 void QuantizeJob(ReductionJob& job) {
