@@ -5,7 +5,7 @@
 #include "reduktion/WahlReduktion.h"
 
 int Wandlung::Reduzieren(Bitmap& bild, int farben, std::span<const std::uint8_t> leer, CFormat format,
-                         BildWahl wahl) {
+                         BildWahl wahl, ColorHistogram* gezaehlt) {
     farben_ = farben;
     leerWort_.reset();
     const HollowTrennung trennung =
@@ -16,7 +16,7 @@ int Wandlung::Reduzieren(Bitmap& bild, int farben, std::span<const std::uint8_t>
         if (e.Farben >= 0 && !leer.empty()) leerWort_ = e.HollowWort;
         return e.Farben;
     }
-    if (leer.empty()) return ReduceBitmap(&bild, farben, palette_);
+    if (leer.empty()) return ReduceBitmap(&bild, farben, palette_, gezaehlt);
     const HollowErgebnis e = ReduceBitmapHollow(&bild, leer.data(), farben, palette_, trennung);
     if (e.Farben >= 0) leerWort_ = e.HollowWort;
     return e.Farben;

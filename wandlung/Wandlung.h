@@ -41,8 +41,11 @@ class Wandlung {
     // (faro's --refine, --dither); without either the reduction is the exact one, byte for byte.
     // Gives the entries used, or -1 for an absent, empty or indexed bitmap (the palette is then all
     // zero).
+    // `gezaehlt`, for the exact reduction without transparent pixels, holds the counts of the
+    // picture's colours made while it was decoded (Mitzaehler); the result is the same.
     int Reduzieren(Bitmap& bild, int farben, std::span<const std::uint8_t> leer = {},
-                   CFormat format = CFormat::Compressed, BildWahl wahl = {});
+                   CFormat format = CFormat::Compressed, BildWahl wahl = {},
+                   ColorHistogram* gezaehlt = nullptr);
 
     const Farbpalette& Palette() const { return palette_; }
     int Farben() const { return farben_; }
