@@ -12,11 +12,11 @@
 
 namespace {
 
-void Vergleichen(const BenchOrdner& ordner, const std::string& was, const std::string& jpg,
+// `bmp`: a file (as a user writes it) or /dev/null (where djpeg's output goes).
+void Vergleichen(const std::string& was, const std::string& jpg, const std::string& bmp,
                  const std::string& kerne, double ziel) {
     const std::string vorn = kerne.empty() ? "" : "taskset -c " + kerne + " ";
-    const std::string faro =
-        vorn + "'" + FARO_PROGRAMM + "' convert " + jpg + " --bmp " + ordner.Pfad("aus.bmp");
+    const std::string faro = vorn + "'" + FARO_PROGRAMM + "' convert " + jpg + " --bmp " + bmp;
     const std::string djpeg = vorn + "djpeg -ppm -outfile /dev/null " + jpg;
     // In turns, so that the machine's load drifts alike for both.
     std::vector<double> unsere, peer;
@@ -24,7 +24,8 @@ void Vergleichen(const BenchOrdner& ordner, const std::string& was, const std::s
         unsere.push_back(KommandoSekunden(faro, 1));
         peer.push_back(KommandoSekunden(djpeg, 1));
     }
-    const std::string wo = kerne.empty() ? "all cores" : "cores " + kerne;
+    const std::string wo = (kerne.empty() ? "all cores" : "cores " + kerne) +
+                           (bmp == "/dev/null" ? ", BMP to /dev/null" : ", BMP to a file");
     VergleichAusgeben(was + ", " + wo, Median(unsere), "djpeg -ppm -outfile /dev/null", Median(peer));
     if (ziel > 0 && Median(peer) > 0)
         std::printf("target: at most %.2f (%s)\n", ziel,
@@ -44,9 +45,11 @@ int main() {
     JpegSchreiben(FlachesGemaelde(), gemaelde, {90, false, JpegOptionen::Farbraum::Farbe});
     const std::string f = "faro convert 4416x2944 photo JPEG -> 48-colour BMP";
     const std::string g = "faro convert 6000x3956 flat JPEG -> 48-colour BMP";
-    Vergleichen(ordner, f, foto, "0,1", 1.3);
-    Vergleichen(ordner, f, foto, "", 0);
-    Vergleichen(ordner, g, gemaelde, "0,1", 0);
-    Vergleichen(ordner, g, gemaelde, "", 0);
+    for (const std::string& bmp : {ordner.Pfad("aus.bmp"), std::string("/dev/null")}) {
+        Vergleichen(f, foto, bmp, "0,1", 1.3);
+        Vergleichen(f, foto, bmp, "", 0);
+        Vergleichen(g, gemaelde, bmp, "0,1", 0);
+        Vergleichen(g, gemaelde, bmp, "", 0);
+    }
     return 0;
 }

@@ -111,7 +111,10 @@ struct Zeile {
 void Tabelle(const std::vector<Zeile>& zeilen, int k) {
     const std::vector<std::string> spalten = {"exact",       "refine",     "pngquant",     "mediancut",
                                               "maxcoverage", "fastoctree", "libimagequant"};
-    std::printf("\nPSNR (dB) at %d colours, as the display shows it\n%-16s %-8s", k, "picture", "kind");
+    std::printf(
+        "\nPSNR (dB) at %d colours, as the display shows it (pngquant8: pngquant's own 8-bit colours, not "
+        "as colour words, for comparison only)\n%-16s %-8s",
+        k, "picture", "kind");
     for (const auto& s : spalten) std::printf(" %13s", s.c_str());
     std::printf(" %15s\n", "refine-pngquant");
     double summe = 0, schlechteste = 1e9;
@@ -193,8 +196,12 @@ int main() {
                 const std::string aus = ordner.Pfad("pq.png");
                 if (std::system(("pngquant --nofs --speed 1 --force --output " + aus + " " +
                                  std::to_string(k) + " " + png + " >/dev/null 2>&1")
-                                    .c_str()) == 0)
-                    z.Wert["pngquant"] = Psnr(gelesen, Angezeigt(Laden(aus)));
+                                    .c_str()) == 0) {
+                    const Bitmap pq = Laden(aus);
+                    z.Wert["pngquant"] = Psnr(gelesen, Angezeigt(pq));
+                    z.Wert["pngquant8"] =
+                        Psnr(gelesen, pq);  // beside: its own 8-bit colours, as a PNG shows them
+                }
             }
             for (const char* art : kPillowArten) {
                 const std::string aus =

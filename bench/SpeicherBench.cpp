@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/Testbild.h"
-#include "platform/BitmapBild.h"
 #include "bilddatei/BmpSpeichern.h"
+#include "platform/BitmapBild.h"
 #include "tests/hilfe/JpegSchreiber.h"
 
 extern char** environ;
