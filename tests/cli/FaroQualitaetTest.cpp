@@ -52,15 +52,20 @@ TEST_F(FaroTest, RefineAndDitherInEveryVariantWithHollowAlphaSizeAndBatch) {
             const std::string info = FaroLaufen({"info", ordner[0] + "/a.c"}).Aus;
             EXPECT_EQ(InfoWert(info, "dX"), "100") << was;
             EXPECT_EQ(InfoWert(info, "dY"), "75") << was;
-            if (std::string(format) != "plain16") EXPECT_EQ(InfoWert(info, "K"), "16") << was;
+            if (std::string(format) != "plain16") {
+                EXPECT_EQ(InfoWert(info, "K"), "16") << was;
+            }
             // The frame, 10 pixels wide after the fit, is hollow, the rest is not.
             const auto liste = PixelListe(ordner[0] + "/a.c");
             ASSERT_EQ(liste.size(), 100u * 75u) << was;
             for (const auto& [p, wert] : liste) {
                 const bool rahmen = p.first < 10 || p.second < 10 || p.first >= 90 || p.second >= 65;
                 const bool innen = p.first >= 11 && p.second >= 11 && p.first < 89 && p.second < 64;
-                if (rahmen) EXPECT_EQ(wert, "H") << was << " " << p.first << "," << p.second;
-                if (innen) EXPECT_NE(wert, "H") << was << " " << p.first << "," << p.second;
+                if (rahmen) {
+                    EXPECT_EQ(wert, "H") << was << " " << p.first << "," << p.second;
+                } else if (innen) {
+                    EXPECT_NE(wert, "H") << was << " " << p.first << "," << p.second;
+                }
             }
             // The choices change the picture, and the refined palette holds colour-word colours only.
             const std::string exakt = Pfad(std::string("exakt-") + format + ".c");
@@ -70,11 +75,9 @@ TEST_F(FaroTest, RefineAndDitherInEveryVariantWithHollowAlphaSizeAndBatch) {
                       0);
             EXPECT_NE(DateiLesen(exakt), DateiLesen(ordner[0] + "/b.c")) << was;
             const Bitmap bmp = BildLesenQt(ordner[0] + "/b.bmp");
-            if (wahl.front() == "--refine")
-                for (int y = 0; y < 75; ++y)
-                    for (int x = 0; x < 100; ++x)
-                        ASSERT_EQ(bmp.Pixel(x, y), ColorWordToColor(ColorToColorWord(bmp.Pixel(x, y))))
-                            << was;
+            for (int y = 0; y < 75 && wahl.front() == "--refine"; ++y)
+                for (int x = 0; x < 100; ++x)
+                    ASSERT_EQ(bmp.Pixel(x, y), ColorWordToColor(ColorToColorWord(bmp.Pixel(x, y)))) << was;
             // The opaque picture: the C source draws what the BMP shows, as colour words.
             ASSERT_EQ(FaroLaufen({"decode", ordner[0] + "/b.c", "-o", Pfad("b-zurueck.png")}).Status, 0);
             const Bitmap zurueck = BildLesenQt(Pfad("b-zurueck.png"));
