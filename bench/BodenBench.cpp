@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "tests/hilfe/EchteBilder.h"
 #include "tests/hilfe/JpegSchreiber.h"
+#include "tests/hilfe/TempOrdner.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int main() {
         std::printf("djpeg or taskset not found: nothing to compare\n");
         return 0;
     }
-    const BenchOrdner ordner;
+    const TempOrdner ordner;
     const std::string foto = ordner.Pfad("foto13.jpg"), gemaelde = ordner.Pfad("gemaelde24.jpg");
     JpegSchreiben(FotoMosaik(), foto, {90, false, JpegOptionen::Farbraum::Farbe});
     JpegSchreiben(FlachesGemaelde(), gemaelde, {90, false, JpegOptionen::Farbraum::Farbe});

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "bilddatei/BildDatei.h"
 #include "common/Skalieren.h"
 #include "tests/hilfe/JpegSchreiber.h"
 #include "tests/hilfe/Psnr.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ Bitmap Eingepasst(const std::string& pfad, int maxB, int maxH, bool verkleinertL
 }  // namespace
 
 int main() {
-    BenchOrdner ordner;
+    TempOrdner ordner;
     const std::string foto = ordner.Pfad("foto.jpg");
     JpegSchreiben(FotoBild(6000, 4000), foto, {90, false, JpegOptionen::Farbraum::Farbe});
     const std::string faro =

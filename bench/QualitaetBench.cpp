@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "bilddatei/BildDatei.h"
 #include "bilddatei/PngSpeichern.h"
 #include "common/Skalieren.h"
@@ -23,6 +22,7 @@
 #include "schreiber/CQuellSchreiber.h"
 #include "tests/hilfe/EchteBilder.h"
 #include "tests/hilfe/Psnr.h"
+#include "tests/hilfe/TempOrdner.h"
 #include "wandlung/Wandlung.h"
 
 namespace {
@@ -146,7 +146,7 @@ void Tabelle(const std::vector<Zeile>& zeilen, int k) {
     std::fflush(stdout);
 }
 
-int CompressedGroesse(const BenchOrdner& ordner, const Reduziert& r) {
+int CompressedGroesse(const TempOrdner& ordner, const Reduziert& r) {
     CQuellSchreiber schreiber;
     const SpeicherErgebnis e = r.Schritt.CSpeichern(schreiber, ordner.Pfad("groesse.c"), r.Bild,
                                                     CFormat::Compressed, kStartHollow, "bild");
@@ -156,7 +156,7 @@ int CompressedGroesse(const BenchOrdner& ordner, const Reduziert& r) {
 }  // namespace
 
 int main() {
-    const BenchOrdner ordner;
+    const TempOrdner ordner;
     const std::string python = PythonMitPillow();
     const bool mitPngquant = KommandoVorhanden("pngquant");
     if (python.empty()) std::printf("Pillow not found: its quantizers are skipped\n");
