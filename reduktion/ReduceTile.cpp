@@ -336,26 +336,13 @@ void FillCacheBlock(ColorHistogram& cache, int cb, int cg, int cr, const std::ui
 namespace {
 
 // Indices of row y from pixel `von` on, through the filled cache; the first pixel whose cell is not
-// yet known, or the width when none is. A row of long runs of one cell takes each run's index once.
+// yet known, or the width when none is. Unlike the counting, the mapping takes even long runs of one
+// cell pixel by pixel: the repeated lookup is an L1 hit, whereas asking at every pixel whether the
+// run goes on costs a mispredicted branch wherever a row that starts flat turns busy.
 int ZeileAbbilden(const ReductionJob& job, std::uint16_t* const* ebenen, std::size_t y, int von) {
     const int breite = job.Width;  // kept in a register despite the stores to the row
     const std::uint8_t* p = job.SourceRows[y] + 3 * von;
     std::uint8_t* ziel = job.IndexRows[y];
-    if (InLaeufen(p, breite - von)) {
-        int letzteZelle = -1;
-        std::uint8_t index = 0;
-        for (int x = von; x < breite; ++x, p += 3) {
-            const int zelle = ZelleVon(p);
-            if (zelle != letzteZelle) {
-                const std::uint16_t wert = ebenen[zelle >> 12][zelle & 0xFFF];
-                if (wert == 0) return x;
-                index = std::uint8_t(wert - 1);
-                letzteZelle = zelle;
-            }
-            ziel[x] = index;
-        }
-        return breite;
-    }
     for (int x = von; x < breite; ++x, p += 3) {
         const std::uint16_t wert = ebenen[p[0] >> 2][(p[1] >> 2) * kSeite + (p[2] >> 2)];
         if (wert == 0) return x;
