@@ -184,6 +184,14 @@ void SichereDatei::Schreiben(const void* daten, std::size_t laenge) {
         }
         p += n;
         laenge -= std::size_t(n);
+        geschrieben_ += n;
+    }
+    // The disk starts on what is written while the rest follows, so that the sync before the rename
+    // waits for the last part only. Only a hint: where it is refused (a pipe) nothing changes.
+    constexpr off_t kAnstoss = off_t(1) << 20;
+    if (geschrieben_ - angestossen_ >= kAnstoss) {
+        sync_file_range(fd_, angestossen_, geschrieben_ - angestossen_, SYNC_FILE_RANGE_WRITE);
+        angestossen_ = geschrieben_;
     }
 }
 

@@ -46,5 +46,6 @@ class SichereDatei {
     std::string temp_;
     std::string muster_;  // the temporary file's name to be, ending in six X; empty when written directly
     int fd_ = -1;
-    int platz_ = -1;  // this save's entry in the list the signal handler clears
+    int platz_ = -1;                           // this save's entry in the list the signal handler clears
+    off_t geschrieben_ = 0, angestossen_ = 0;  // bytes written; those whose writing to disk has begun
 };
