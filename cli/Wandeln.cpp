@@ -7,13 +7,13 @@
 #include "bilddatei/BildDatei.h"
 #include "bilddatei/BmpSpeichern.h"
 #include "cli/Befehle.h"
-#include "cli/CBezeichner.h"
 #include "cli/Kopfdatei.h"
 #include "common/PixelGrenze.h"
 #include "common/Skalieren.h"
 #include "reduktion/Mitzaehler.h"
 #include "reduktion/Mitzaehler.h"
 #include "schreiber/CQuellSchreiber.h"
+#include "wandlung/CBezeichner.h"
 #include "wandlung/CName.h"
 #include "wandlung/Wandlung.h"
 
@@ -59,9 +59,8 @@ Ziele ZieleBestimmen(const Aufruf& a, const std::string& bild) {
 void CNamePruefen(const Aufruf& a, const std::string& bild) {
     const std::string name = a.Name ? *a.Name : CNameAusPfad(bild);
     if (IstCBezeichner(name)) return;
-    throw AufrufFehler("convert: \"" + name + "\"" + (a.Name ? "" : " (aus \"" + bild + "\")") +
-                       " ist kein C-Name (Buchstaben, Ziffern und _, vorn keine Ziffer, kein Schlüsselwort); "
-                       "--name NAME gibt einen");
+    throw AufrufFehler("convert: \"" + name + "\"" + (a.Name ? "" : " (aus \"" + bild + "\")") + " " +
+                       kKeinCName + "; --name NAME gibt einen");
 }
 
 std::vector<Ziele> AlleZiele(const Aufruf& a) {

@@ -1,4 +1,4 @@
-#include "cli/CBezeichner.h"
+#include "wandlung/CBezeichner.h"
 
 #include <algorithm>
 #include <iterator>
@@ -6,7 +6,7 @@
 
 namespace {
 
-// Every keyword of C11 and C23, so that a source compiles under either.
+// Every keyword of C11 and C23, so that a source compiles under either;
 constexpr std::string_view kSchluesselwoerter[] = {
     "alignas",
     "alignof",
@@ -67,6 +67,57 @@ constexpr std::string_view kSchluesselwoerter[] = {
     "_Noreturn",
     "_Static_assert",
     "_Thread_local",
+    // and those of C++ up to C++20 (a firmware build may compile the array as C++), GNU C's asm among them.
+    "and",
+    "and_eq",
+    "asm",
+    "bitand",
+    "bitor",
+    "catch",
+    "char8_t",
+    "char16_t",
+    "char32_t",
+    "class",
+    "compl",
+    "concept",
+    "consteval",
+    "constinit",
+    "const_cast",
+    "co_await",
+    "co_return",
+    "co_yield",
+    "decltype",
+    "delete",
+    "dynamic_cast",
+    "explicit",
+    "export",
+    "friend",
+    "mutable",
+    "namespace",
+    "new",
+    "noexcept",
+    "not",
+    "not_eq",
+    "operator",
+    "or",
+    "or_eq",
+    "private",
+    "protected",
+    "public",
+    "reinterpret_cast",
+    "requires",
+    "static_cast",
+    "template",
+    "this",
+    "throw",
+    "try",
+    "typeid",
+    "typename",
+    "using",
+    "virtual",
+    "wchar_t",
+    "xor",
+    "xor_eq",
 };
 
 bool Buchstabe(char c) {
@@ -74,6 +125,9 @@ bool Buchstabe(char c) {
 }
 
 }  // namespace
+
+const char* const kKeinCName =
+    "ist kein C-Name (Buchstaben, Ziffern und _, vorn keine Ziffer, kein Schlüsselwort)";
 
 bool IstCBezeichner(const std::string& name) {
     if (name.empty() || !Buchstabe(name[0])) return false;
