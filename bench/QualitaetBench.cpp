@@ -109,8 +109,8 @@ struct Zeile {
 };
 
 void Tabelle(const std::vector<Zeile>& zeilen, int k) {
-    const std::vector<std::string> spalten = {"exact",       "refine",     "pngquant",     "mediancut",
-                                              "maxcoverage", "fastoctree", "libimagequant"};
+    const std::vector<std::string> spalten = {"exact",     "refine",      "pngquant",   "pngquant8",
+                                              "mediancut", "maxcoverage", "fastoctree", "libimagequant"};
     std::printf(
         "\nPSNR (dB) at %d colours, as the display shows it (pngquant8: pngquant's own 8-bit colours, not "
         "as colour words, for comparison only)\n%-16s %-8s",

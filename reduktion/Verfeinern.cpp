@@ -84,44 +84,60 @@ class MedianSchnitt {
         return k;
     }
 
+    // The box's cells in the order of their coordinate on the axis (64 values: counted, not compared),
+    // keeping the order they had within each slice.
     void Sortieren(const Kiste& k, int achse) {
-        std::sort(ordnung_.begin() + std::ptrdiff_t(k.von), ordnung_.begin() + std::ptrdiff_t(k.bis),
-                  [&](std::uint32_t a, std::uint32_t b) {
-                      const int ka = Koordinate(zellen_[a].Zelle, achse),
-                                kb = Koordinate(zellen_[b].Zelle, achse);
-                      return ka != kb ? ka < kb : a < b;
-                  });
+        std::array<std::size_t, 65> anfang{};
+        for (std::size_t i = k.von; i < k.bis; ++i)
+            ++anfang[std::size_t(Koordinate(zellen_[ordnung_[i]].Zelle, achse)) + 1];
+        for (std::size_t c = 1; c < anfang.size(); ++c) anfang[c] += anfang[c - 1];
+        puffer_.resize(k.bis - k.von);
+        for (std::size_t i = k.von; i < k.bis; ++i)
+            puffer_[anfang[std::size_t(Koordinate(zellen_[ordnung_[i]].Zelle, achse))]++] = ordnung_[i];
+        std::copy(puffer_.begin(), puffer_.end(), ordnung_.begin() + std::ptrdiff_t(k.von));
     }
 
-    // The cut along one axis, between two cell slices, that leaves the least error in the halves.
+    // The cut along one axis, between two slices of cells, that leaves the least error in the halves.
     std::pair<Kiste, Kiste> Spalten(const Kiste& k) {
-        double besterGewinn = -1;
-        int besteAchse = kGruen;
-        std::size_t besterSchnitt = k.von + 1;
-        for (int achse : {kGruen, kRot, kBlau}) {
-            Sortieren(k, achse);
+        struct Scheibe {
             std::uint64_t zahl = 0, summe[3] = {0, 0, 0};
-            for (std::size_t i = k.von; i + 1 < k.bis; ++i) {
+        };
+        double besterGewinn = -1;
+        int besteAchse = kGruen, besteGrenze = 0;  // cells up to this coordinate go into the first half
+        for (int achse : {kGruen, kRot, kBlau}) {
+            std::array<Scheibe, 64> scheiben{};
+            for (std::size_t i = k.von; i < k.bis; ++i) {
                 const FeinZelle& z = zellen_[ordnung_[i]];
-                zahl += z.Zahl;
-                for (int a = 0; a < 3; ++a) summe[a] += z.Summe[a];
-                if (Koordinate(z.Zelle, achse) == Koordinate(zellen_[ordnung_[i + 1]].Zelle, achse)) continue;
+                Scheibe& s = scheiben[std::size_t(Koordinate(z.Zelle, achse))];
+                s.zahl += z.Zahl;
+                for (int a = 0; a < 3; ++a) s.summe[a] += z.Summe[a];
+            }
+            Scheibe links;
+            for (int c = 0; c < 63; ++c) {
+                links.zahl += scheiben[std::size_t(c)].zahl;
+                for (int a = 0; a < 3; ++a) links.summe[a] += scheiben[std::size_t(c)].summe[a];
+                if (links.zahl == 0 || links.zahl == k.zahl || scheiben[std::size_t(c)].zahl == 0) continue;
                 // The halves' error falls by as much as sum^2 / count grows.
                 double gewinn = 0;
-                const double rest = double(k.zahl - zahl);
+                const double rest = double(k.zahl - links.zahl);
                 for (int a = 0; a < 3; ++a) {
-                    const double r = double(k.summe[a] - summe[a]);
-                    gewinn += double(summe[a]) * double(summe[a]) / double(zahl) + r * r / rest;
+                    const double r = double(k.summe[a] - links.summe[a]);
+                    gewinn +=
+                        double(links.summe[a]) * double(links.summe[a]) / double(links.zahl) + r * r / rest;
                 }
-                if (gewinn > besterGewinn) besterGewinn = gewinn, besteAchse = achse, besterSchnitt = i + 1;
+                if (gewinn > besterGewinn) besterGewinn = gewinn, besteAchse = achse, besteGrenze = c;
             }
         }
         Sortieren(k, besteAchse);
-        return {KisteAus(k.von, besterSchnitt), KisteAus(besterSchnitt, k.bis)};
+        std::size_t schnitt = k.von;
+        while (schnitt < k.bis && Koordinate(zellen_[ordnung_[schnitt]].Zelle, besteAchse) <= besteGrenze)
+            ++schnitt;
+        return {KisteAus(k.von, schnitt), KisteAus(schnitt, k.bis)};
     }
 
     const std::vector<FeinZelle>& zellen_;
     std::vector<std::uint32_t> ordnung_;
+    std::vector<std::uint32_t> puffer_;
     std::vector<double> eigen_;
 };
 
