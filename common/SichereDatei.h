@@ -9,6 +9,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/uio.h>
 
 #include <cstddef>
 #include <string>
@@ -23,7 +24,9 @@ class SichereDatei {
     SichereDatei& operator=(const SichereDatei&) = delete;
 
     void Schreiben(const void* daten, std::size_t laenge);  // throws DateiFehler
-    void Abschliessen();                                    // flush, close, rename; throws DateiFehler
+    // The pieces one after the other, in as few calls as the system allows; throws DateiFehler.
+    void Schreiben(const struct iovec* teile, int anzahl);
+    void Abschliessen();  // flush, close, rename; throws DateiFehler
 
     const std::string& Ziel() const { return ziel_; }
     // The named temporary file; empty when written directly or while the file is anonymous.
@@ -40,6 +43,7 @@ class SichereDatei {
   private:
     void DirektOeffnen(const struct stat& was);
     [[noreturn]] void Fehler(const std::string& was, int fehlerNummer);
+    void Anstossen();
 
     std::string ziel_;  // as the caller named it, for messages
     std::string echt_;  // the file that is replaced: the target with its links followed
