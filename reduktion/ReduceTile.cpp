@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Meldung.h"
+#include "common/Vektorbefehle.h"
 #include "reduktion/Nebenlaeufig.h"
 
 namespace {
@@ -75,14 +76,22 @@ int ZelleVon(const std::uint8_t* p) {
     return (p[0] >> 2) << 12 | (p[1] >> 2) << 6 | p[2] >> 2;
 }
 
-// Whether a row is worth taking in runs of one cell: in flat areas most pixels continue the run
-// of the pixel before, in a photo most do not, and a loop that asks at every pixel would then guess
-// wrong half the time. Its first pixels tell.
-bool InLaeufen(const std::uint8_t* p, int width) {
-    const int probe = std::min(width, 64);
-    int wechsel = 0;
-    for (int x = 1; x < probe; ++x) wechsel += ZelleVon(p + 3 * x) != ZelleVon(p + 3 * (x - 1));
-    return 4 * wechsel < probe;
+constexpr int kGruppe = 16;  // pixels looked at together for a flat stretch
+
+// Whether the 16 pixels at p are one colour: each byte equals the one a pixel further on. In flat
+// areas whole groups are, and they are then counted or mapped as one; in a photo the test fails
+// alike almost every time, so its branch costs nearly nothing there.
+bool GruppeEinfarbig(const std::uint8_t* p) {
+#if FARO_SSE2
+    const auto gleich = [p](int i) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 3)));
+    };
+    // Bytes 0..44 against 3..47: three compares of 16 bytes, the last overlapping the second.
+    return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(gleich(0), gleich(16)), gleich(29))) == 0xFFFF;
+#else
+    return std::memcmp(p, p + 3, 3 * kGruppe - 3) == 0;
+#endif
 }
 
 void Sattaddieren(std::uint16_t& zaehler, std::uint32_t n) {
@@ -98,23 +107,16 @@ void ZeilenZaehlen(const std::uint8_t* const* sourceRows, int width, int von, in
     const auto zaehler = [&](int zelle) -> std::uint16_t& { return ebenen[zelle >> 12][zelle & 0xFFF]; };
     for (int y = von; y < bis; ++y) {
         const std::uint8_t* p = sourceRows[y];
-        if (!InLaeufen(p, width)) {
-            for (int x = 0; x < width; ++x, p += 3) Sattaddieren(zaehler(ZelleVon(p)), 1);
-            continue;
-        }
-        // A run is added at once, where adding its pixels one by one would wait on the same counter.
-        int letzte = ZelleVon(p);
-        std::uint32_t lauf = 0;
-        for (int x = 0; x < width; ++x, p += 3) {
-            const int zelle = ZelleVon(p);
-            if (zelle != letzte) {
-                Sattaddieren(zaehler(letzte), lauf);
-                letzte = zelle;
-                lauf = 0;
+        int x = 0;
+        // A flat group is added at once, where adding its pixels one by one would wait on one counter.
+        for (; x + kGruppe <= width; x += kGruppe, p += 3 * kGruppe) {
+            if (GruppeEinfarbig(p)) {
+                Sattaddieren(zaehler(ZelleVon(p)), kGruppe);
+                continue;
             }
-            ++lauf;
+            for (int k = 0; k < kGruppe; ++k) Sattaddieren(zaehler(ZelleVon(p + 3 * k)), 1);
         }
-        Sattaddieren(zaehler(letzte), lauf);
+        for (; x < width; ++x, p += 3) Sattaddieren(zaehler(ZelleVon(p)), 1);
     }
 }
 
@@ -336,28 +338,31 @@ void FillCacheBlock(ColorHistogram& cache, int cb, int cg, int cr, const std::ui
 namespace {
 
 // Indices of row y from pixel `von` on, through the filled cache; the first pixel whose cell is not
-// yet known, or the width when none is. A row of long runs of one cell takes each run's index once.
+// yet known, or the width when none is. A flat group takes its index once. Writing index x at byte x
+// of the row never reaches a pixel not yet read, which starts at byte 3x.
 int ZeileAbbilden(const ReductionJob& job, std::uint16_t* const* ebenen, std::size_t y, int von) {
     const int breite = job.Width;  // kept in a register despite the stores to the row
     const std::uint8_t* p = job.SourceRows[y] + 3 * von;
     std::uint8_t* ziel = job.IndexRows[y];
-    if (InLaeufen(p, breite - von)) {
-        int letzteZelle = -1;
-        std::uint8_t index = 0;
-        for (int x = von; x < breite; ++x, p += 3) {
-            const int zelle = ZelleVon(p);
-            if (zelle != letzteZelle) {
-                const std::uint16_t wert = ebenen[zelle >> 12][zelle & 0xFFF];
-                if (wert == 0) return x;
-                index = std::uint8_t(wert - 1);
-                letzteZelle = zelle;
-            }
-            ziel[x] = index;
+    const auto wertVon = [ebenen](const std::uint8_t* q) {
+        return ebenen[q[0] >> 2][(q[1] >> 2) * kSeite + (q[2] >> 2)];
+    };
+    int x = von;
+    for (; x + kGruppe <= breite; x += kGruppe, p += 3 * kGruppe) {
+        if (GruppeEinfarbig(p)) {
+            const std::uint16_t wert = wertVon(p);
+            if (wert == 0) return x;
+            std::memset(ziel + x, wert - 1, kGruppe);
+            continue;
         }
-        return breite;
+        for (int k = 0; k < kGruppe; ++k) {
+            const std::uint16_t wert = wertVon(p + 3 * k);
+            if (wert == 0) return x + k;
+            ziel[x + k] = std::uint8_t(wert - 1);
+        }
     }
-    for (int x = von; x < breite; ++x, p += 3) {
-        const std::uint16_t wert = ebenen[p[0] >> 2][(p[1] >> 2) * kSeite + (p[2] >> 2)];
+    for (; x < breite; ++x, p += 3) {
+        const std::uint16_t wert = wertVon(p);
         if (wert == 0) return x;
         ziel[x] = std::uint8_t(wert - 1);
     }
