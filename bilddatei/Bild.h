@@ -47,6 +47,10 @@ struct LeseOptionen {
     // Called with the picture's size from its header, after the pixel limit and before anything of
     // the picture's size is allocated or decoded; it refuses by throwing. For an icon: the image read.
     std::function<void(int breite, int hoehe)> GroessePruefen;
+    // Told, while the picture is decoded, that rows [0, bis) of its colours are final, so a caller can
+    // work on them beside the decode. Only the JPEG decoder tells (after each batch of rows, from the
+    // decoding thread); the others never do.
+    std::function<void(const Bitmap& farben, int bis)> ZeilenFertig;
 };
 
 // Called with the offset below which the decoder needs the file's bytes no more.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Convert.h"
+#include "reduktion/WahlReduktion.h"
 #include "wandlung/Wandlung.h"
 
 // A usage error; what() is the one-line message without the "faro: " prefix.
@@ -46,6 +47,7 @@ struct Aufruf {
     std::optional<GroessenAngabe> Groesse;  // --size
     std::optional<std::int64_t> MaxPixel;   // --max-pixels
     std::optional<std::string> Kopf;        // --header: the C header beside the C source
+    BildWahl Wahl;                          // --refine, --dither
 };
 
 // args without the program name. Throws AufrufFehler.

@@ -12,6 +12,8 @@
 #include "common/PixelGrenze.h"
 #include "common/SichereDatei.h"
 #include "common/Skalieren.h"
+#include "reduktion/Mitzaehler.h"
+#include "reduktion/Mitzaehler.h"
 #include "schreiber/CQuellSchreiber.h"
 #include "wandlung/CBezeichner.h"
 #include "wandlung/CName.h"
@@ -109,6 +111,8 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
 struct Geladen {
     Bitmap Farben;
     std::vector<std::uint8_t> Leer;
+    // For the exact reduction of the picture as decoded: its colours counted during the decode.
+    std::unique_ptr<Mitzaehler> Zaehler;
 };
 
 // " (W x H = P Pixel, höchstens 16777215; --size verkleinert)"
@@ -147,6 +151,13 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a, const Ziele& z) {
             return EinpassGroesse(breite, hoehe, g.Breite, g.Hoehe, g.Genau);
         };
     optionen.GroessePruefen = [&](int breite, int hoehe) { ZielgroessePruefen(pfad, a, z, breite, hoehe); };
+    Geladen g;
+    if (!a.Groesse && !a.Wahl.Verfeinern && !a.Wahl.Streuen && a.Hollow.Art != HollowAngabe::Sorte::Alpha) {
+        g.Zaehler = std::make_unique<Mitzaehler>();
+        optionen.ZeilenFertig = [z = g.Zaehler.get()](const Bitmap& farben, int bis) {
+            z->ZeilenFertig(farben, bis);
+        };
+    }
     Bild bild = BildDateiLesen(pfad, optionen);
     const int w = bild.Width(), h = bild.Height();
     if (ursprung.first <= 0) ursprung = {w, h};
@@ -157,7 +168,6 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a, const Ziele& z) {
             for (int x = 0; x < w; ++x)
                 alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] = bild.Alpha(x, y);
     }
-    Geladen g;
     BildAufBitmap(std::move(bild), g.Farben);
     if (a.Groesse) {
         // Compositing on white and averaging commute, so the composited colours and the alpha are
@@ -199,7 +209,8 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
     Geladen geladen = BildLaden(z.Bild, a, z);
     Bitmap& ZielBmp = geladen.Farben;
     Wandlung wandlung;
-    const int anzahl = wandlung.Reduzieren(ZielBmp, a.Farben, geladen.Leer, a.Format);
+    const auto gezaehlt = geladen.Zaehler ? geladen.Zaehler->Abschliessen(ZielBmp) : nullptr;
+    const int anzahl = wandlung.Reduzieren(ZielBmp, a.Farben, geladen.Leer, a.Format, a.Wahl, gezaehlt.get());
     if (anzahl < 0) throw InhaltsFehler(z.Bild + ": das Bild lässt sich nicht reduzieren (leer)");
     StatusMelden(vorsatz + "Colors= " + std::to_string(anzahl));
     const std::optional<ColorWord> hollow = wandlung.HollowWort(ZielBmp, HollowVorgabeAus(a.Hollow));

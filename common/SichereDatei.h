@@ -16,6 +16,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 
 #include <cstddef>
 #include <memory>
@@ -32,6 +33,8 @@ class SichereDatei {
     SichereDatei& operator=(const SichereDatei&) = delete;
 
     void Schreiben(const void* daten, std::size_t laenge);  // throws DateiFehler
+    // The pieces one after the other, in as few calls as the system allows; throws DateiFehler.
+    void Schreiben(const struct iovec* teile, int anzahl);
     // Everything written reaches the disk: after it, only putting the file in place can fail
     // (a folder that changed meanwhile). Several saves that belong together are all secured
     // before the first is put in place. Throws DateiFehler.
@@ -63,13 +66,15 @@ class SichereDatei {
     void DirektOeffnen(const struct stat& was);
     void Schliessen();
     [[noreturn]] void Fehler(const std::string& was, int fehlerNummer);
+    void Anstossen();
 
     std::string ziel_;  // as the caller named it, for messages
     std::string echt_;  // the file that is replaced: the target with its links followed
     std::string temp_;
     std::string muster_;  // the temporary file's name to be, ending in six X; empty when written directly
     int fd_ = -1;
-    int platz_ = -1;  // this save's entry in the list the signal handler clears
+    int platz_ = -1;                           // this save's entry in the list the signal handler clears
+    off_t geschrieben_ = 0, angestossen_ = 0;  // bytes written; those whose writing to disk has begun
     bool gesichert_ = false;
 };
 
