@@ -13,7 +13,6 @@
 #include "common/SichereDatei.h"
 #include "common/Skalieren.h"
 #include "reduktion/Mitzaehler.h"
-#include "reduktion/Mitzaehler.h"
 #include "schreiber/CQuellSchreiber.h"
 #include "wandlung/CBezeichner.h"
 #include "wandlung/CName.h"
