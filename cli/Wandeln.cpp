@@ -11,7 +11,6 @@
 #include "common/PixelGrenze.h"
 #include "common/Skalieren.h"
 #include "reduktion/Mitzaehler.h"
-#include "reduktion/Mitzaehler.h"
 #include "schreiber/CQuellSchreiber.h"
 #include "wandlung/CBezeichner.h"
 #include "wandlung/CName.h"
