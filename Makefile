@@ -78,10 +78,11 @@ bench: deps
 
 fuzz: deps
 	$(call konfigurieren,$(FUZZ_BUILD),$(FUZZ_ARGS))
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_quelle fuzz_bild
-	mkdir -p fuzz-out/corpus fuzz-out/bild-corpus
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_quelle fuzz_bild fuzz_wandlung
+	mkdir -p fuzz-out/corpus fuzz-out/bild-corpus fuzz-out/wandlung-corpus
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_quelle -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=fuzz-out/ fuzz-out/corpus tests/fuzz/seeds
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_bild -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=fuzz-out/bild- fuzz-out/bild-corpus tests/fuzz/bild-seeds tests/fuzz/bild-funde
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_wandlung -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=fuzz-out/wandlung- fuzz-out/wandlung-corpus tests/fuzz/wandlung-seeds
 
 format:
 	clang-format -i $(QUELLEN)

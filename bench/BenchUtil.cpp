@@ -1,7 +1,7 @@
 #include "bench/BenchUtil.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,21 +40,8 @@ double KommandoSekunden(const std::string& command, int runs) {
 }
 
 double ProgrammSekunden(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t umleitung;
-    posix_spawn_file_actions_init(&umleitung);
-    posix_spawn_file_actions_addopen(&umleitung, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&umleitung, 1, 2);
-    pid_t pid = 0;
-    int status = 1;
-    const double t = Sekunden([&] {
-        if (posix_spawnp(&pid, args[0], &umleitung, nullptr, args.data(), environ) == 0)
-            waitpid(pid, &status, 0);
-    });
-    posix_spawn_file_actions_destroy(&umleitung);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1.0;
+    const ProgrammLauf lauf = ProgrammMessen(argv);
+    return lauf.Status == 0 ? lauf.Sekunden : -1.0;
 }
 
 bool KommandoVorhanden(const std::string& name) {
@@ -81,4 +68,43 @@ long SpitzenSpeicher() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss * 1024L;
+}
+
+ProgrammLauf ProgrammMessen(const std::vector<std::string>& args, double speicherGrenze,
+                            double sekundenGrenze, const std::string& eingabe) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ProgrammLauf lauf;
+    const auto anfang = std::chrono::steady_clock::now();
+    const pid_t kind = fork();
+    if (kind < 0) return lauf;
+    if (kind == 0) {
+        const int ein = open(eingabe.c_str(), O_RDONLY), leer = open("/dev/null", O_WRONLY);
+        dup2(ein, 0), dup2(leer, 1), dup2(leer, 2);
+        if (speicherGrenze > 0) {
+            const rlimit grenze{rlim_t(speicherGrenze), rlim_t(speicherGrenze)};
+            setrlimit(RLIMIT_AS, &grenze);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage nutzung{};
+    // Without a time limit the wait blocks, so that the time taken is the run's alone.
+    for (;;) {
+        const pid_t fertig = wait4(kind, &status, sekundenGrenze > 0 ? WNOHANG : 0, &nutzung);
+        if (fertig == kind) break;
+        const double bisher =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
+        if (sekundenGrenze > 0 && bisher > sekundenGrenze && !lauf.ZeitUm) {
+            kill(kind, SIGKILL);
+            lauf.ZeitUm = true;
+        }
+        usleep(2000);
+    }
+    lauf.Sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
+    lauf.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    lauf.Spitze = double(nutzung.ru_maxrss) * 1024.0;
+    return lauf;
 }

@@ -25,3 +25,15 @@ bool KommandoVorhanden(const std::string& name);
 void VergleichAusgeben(const std::string& was, double unsere, const std::string& peer, double peerSekunden);
 // Peak resident memory of this process so far, in bytes.
 long SpitzenSpeicher();
+
+// One run of a program (standard output and error discarded, standard input from `eingabe`):
+// its exit status (-signal when a signal ended it), peak resident memory in bytes and wall time.
+// `speicherGrenze` bytes of address space (0: none) and `sekundenGrenze` seconds (0: none; the run is
+// killed then, with status -9) keep a runaway run from taking the machine.
+struct ProgrammLauf {
+    int Status = -1;
+    double Spitze = -1, Sekunden = -1;
+    bool ZeitUm = false;
+};
+ProgrammLauf ProgrammMessen(const std::vector<std::string>& args, double speicherGrenze = 0,
+                            double sekundenGrenze = 0, const std::string& eingabe = "/dev/null");

@@ -29,26 +29,6 @@ namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-// The low `bytes` bytes of v at `at`, least significant first, as BMP and icon headers hold them.
-void KleinEndianSetzen(std::string& s, std::size_t at, std::uint32_t v, int bytes = 4) {
-    for (int i = 0; i < bytes; ++i) s[at + std::size_t(i)] = char(v >> (8 * i));
-}
-
-// The file header and the first fields of an info header of `infoKopf` bytes, with the pixels right behind
-// it.
-void BmpKopfSetzen(std::string& datei, int w, int h, int bits, std::uint32_t infoKopf,
-                   std::uint32_t kompression) {
-    datei[0] = 'B', datei[1] = 'M';
-    KleinEndianSetzen(datei, 2, std::uint32_t(datei.size()));
-    KleinEndianSetzen(datei, 10, 14 + infoKopf);
-    KleinEndianSetzen(datei, 14, infoKopf);
-    KleinEndianSetzen(datei, 18, std::uint32_t(w));
-    KleinEndianSetzen(datei, 22, std::uint32_t(h));
-    KleinEndianSetzen(datei, 26, 1, 2);  // one plane
-    KleinEndianSetzen(datei, 28, std::uint32_t(bits), 2);
-    KleinEndianSetzen(datei, 30, kompression);
-}
-
 // Peak resident memory in bytes of one run of the program; -1 when it fails.
 double SpitzeVon(const std::vector<std::string>& args) {
     std::vector<char*> argv;

@@ -44,6 +44,9 @@ struct LeseOptionen {
     // 1/2, 1/4 or 1/8 scale (libjpeg's scale_num/scale_denom), the smallest of those that still covers
     // it in both directions. Unset: full size.
     std::function<std::pair<int, int>(int breite, int hoehe)> Mindestgroesse;
+    // Called with the picture's size from its header, after the pixel limit and before anything of
+    // the picture's size is allocated or decoded; it refuses by throwing. For an icon: the image read.
+    std::function<void(int breite, int hoehe)> GroessePruefen;
     // Told, while the picture is decoded, that rows [0, bis) of its colours are final, so a caller can
     // work on them beside the decode. Only the JPEG decoder tells (after each batch of rows, from the
     // decoding thread); the others never do.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "bilddatei/BildDateiBmp.h"
 #include "bilddatei/BildDateiIkone.h"
@@ -33,13 +34,27 @@ BildDekoder* DekoderFuer(BildArt art) {
     return JpegLesen;
 }
 
-Bild DateiDekodieren(const std::string& pfad, std::optional<BildArt> art, const LeseOptionen& optionen) {
+Bild DateiDekodierenOhneSpeicherText(const std::string& pfad, std::optional<BildArt> art,
+                                     const LeseOptionen& optionen) {
     Dateipuffer puffer;
-    DateiEinlesen(pfad, puffer);
+    DateiEinlesen(pfad, puffer, [art](const std::uint8_t* kopf, std::size_t n) -> std::optional<DateiGrenze> {
+        const auto erkannt = art ? art : BildArtErkennen(kopf, n);
+        if (!erkannt) return n >= 8 ? std::optional(DateiGrenze{n, "", true}) : std::nullopt;
+        return DateiGrenzeAus(*erkannt, kopf, n);
+    });
     if (!art) art = BildArtErkennen(puffer.Daten(), puffer.Groesse());
     if (!art) throw BildFehler(BildFehlerText(pfad, kUnbekannt));
     return DekoderFuer(*art)(puffer.Daten(), puffer.Groesse(), pfad, optionen,
                              [&](std::size_t bis) { puffer.Zurueckgeben(bis); });
+}
+
+// Memory that runs out is a reason like any other, named with the file.
+Bild DateiDekodieren(const std::string& pfad, std::optional<BildArt> art, const LeseOptionen& optionen) {
+    try {
+        return DateiDekodierenOhneSpeicherText(pfad, art, optionen);
+    } catch (const std::bad_alloc&) {
+        throw BildFehler(BildFehlerText(pfad, "zu wenig Speicher"));
+    }
 }
 
 }  // namespace

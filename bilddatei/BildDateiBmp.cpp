@@ -157,6 +157,7 @@ Bild DibLesen(const std::uint8_t* daten, std::size_t groesse, const std::string&
     k.bits = alt ? KleinEndianLesen(i + 10, 2) : KleinEndianLesen(i + 14, 2);
     if (k.breite < 0) throw BildFehler(BildFehlerText(pfad, "der Kopf der Datei ist falsch"));
     PixelGrenzePruefen(pfad, k.breite, k.hoehe);
+    if (lage.GroessePruefen) lage.GroessePruefen(int(k.breite), int(k.hoehe));
     if (!alt && groesse < lage.kopf + 40) Abgeschnitten(pfad);  // the fields up to the palette's length
     k.kompression = alt ? kOhne : KleinEndianLesen(i + 16, 4);
     const bool felder = k.kompression == kBitfelder || k.kompression == kAlphaBitfelder;
@@ -279,10 +280,10 @@ Bild DibLesen(const std::uint8_t* daten, std::size_t groesse, const std::string&
     return Bild(std::move(farben), std::move(alphaEbene));
 }
 
-Bild BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, const LeseOptionen&,
-              const GelesenBis& gelesen) {
+Bild BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+              const LeseOptionen& optionen, const GelesenBis& gelesen) {
     if (groesse < 30 || daten[0] != 'B' || daten[1] != 'M')
         throw BildFehler(BildFehlerText(pfad, "die Datei ist kein BMP-Bild"));
     const auto pixel = std::size_t(std::uint32_t(KleinEndianLesen(daten + 10, 4)));
-    return DibLesen(daten, groesse, pfad, {kDatenKopf, pixel, false}, gelesen);
+    return DibLesen(daten, groesse, pfad, {kDatenKopf, pixel, false, optionen.GroessePruefen}, gelesen);
 }

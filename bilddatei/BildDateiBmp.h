@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,7 @@ struct DibLage {
     // An icon's image: the header's height counts the rows of the AND mask that follows the
     // pixels, whose set bits make pixels transparent; 32-bit pixels carry alpha in their top byte.
     bool ikone = false;
+    std::function<void(int breite, int hoehe)> GroessePruefen;  // LeseOptionen's
 };
 
 // The bitmap at `lage`, with BmpLesen's checks and errors; groesse bounds what it may read.

@@ -85,5 +85,5 @@ Bild IkoneLesen(const std::uint8_t* daten, std::size_t groesse, const std::strin
     };
     const std::uint8_t* bild = daten + beste.versatz;
     if (beste.png) return PngLesen(bild, beste.laenge, pfad, optionen, imBild);
-    return DibLesen(bild, beste.laenge, pfad, {0, std::nullopt, true}, imBild);
+    return DibLesen(bild, beste.laenge, pfad, {0, std::nullopt, true, optionen.GroessePruefen}, imBild);
 }

@@ -91,8 +91,8 @@ bool IstPng(const std::uint8_t* daten, std::size_t groesse) {
     return groesse >= 8 && std::memcmp(daten, kPngZeichen, 8) == 0;
 }
 
-Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, const LeseOptionen&,
-              const GelesenBis& gelesen) {
+Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+              const LeseOptionen& optionen, const GelesenBis& gelesen) {
     PngZustand z{daten, groesse, 0, {}, {}};
     PngLeser l;
     l.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &z, Fehler, Warnung);
@@ -106,6 +106,7 @@ Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string&
     if (!KopfLesen(l.png, l.info, &z)) throw fehlschlag();
     const png_uint_32 w = png_get_image_width(l.png, l.info), h = png_get_image_height(l.png, l.info);
     PixelGrenzePruefen(pfad, w, h);
+    if (optionen.GroessePruefen) optionen.GroessePruefen(int(w), int(h));
     bool mitAlpha = false;
     if (!Einrichten(l.png, l.info, &z, &mitAlpha)) throw fehlschlag();
 

@@ -59,26 +59,53 @@ void Dateipuffer::Freigeben() {
     daten_ = nullptr, platz_ = groesse_ = 0;
 }
 
-// The whole file, read once, so that a pipe or /dev/stdin works as a file does.
-void DateiEinlesen(const std::string& pfad, Dateipuffer& puffer) {
+// The file, read once, so that a pipe or /dev/stdin works as a file does; no further than its header's
+// bound, which `grenze` gives from the bytes read so far.
+void DateiEinlesen(const std::string& pfad, Dateipuffer& puffer, const GrenzeAusKopf& grenze) {
     const int fd = open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw BildFehler(BildFehlerText(pfad, OeffnenGrund(errno)));
     const Dateikennung datei(fd);
     struct stat st {};
     if (fstat(fd, &st) != 0) throw BildFehler(BildFehlerText(pfad, SystemfehlerText(errno)));
     if (S_ISDIR(st.st_mode)) throw BildFehler(BildFehlerText(pfad, SystemfehlerText(EISDIR)));
+    const bool regulaer = S_ISREG(st.st_mode);
+    const auto zuGross = [&](const DateiGrenze& g) {
+        throw BildFehler(BildFehlerText(pfad, "die Datei ist größer, als " + g.Bild +
+                                                  " sein kann (höchstens " + std::to_string(g.Bytes) +
+                                                  " Bytes)"));
+    };
 
-    // A regular file is read into room of its size; for a pipe the room grows as it fills.
-    std::size_t platz = S_ISREG(st.st_mode) ? std::size_t(st.st_size) + 1 : std::size_t(1) << 16;
+    // Bytes up to `bis` (or the end of the file); false at the end.
     std::size_t gelesen = 0;
-    for (;;) {
-        if (gelesen == puffer.Platz() && !puffer.Reservieren(std::max(platz, 2 * gelesen)))
-            throw std::bad_alloc();
-        const ssize_t n = read(fd, puffer.Daten() + gelesen, puffer.Platz() - gelesen);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw BildFehler(BildFehlerText(pfad, SystemfehlerText(errno)));
-        if (n == 0) break;
-        gelesen += std::size_t(n);
+    bool amEnde = false;
+    const auto lesen = [&](std::uint64_t bis) {
+        while (!amEnde && gelesen < bis) {
+            // The room grows as it fills (a pipe's size is not known), never beyond the bound.
+            if (gelesen == puffer.Platz() && !puffer.Reservieren(std::size_t(std::min<std::uint64_t>(
+                                                 bis, std::max<std::uint64_t>(2 * gelesen, 1 << 16)))))
+                throw std::bad_alloc();
+            const ssize_t n = read(fd, puffer.Daten() + gelesen,
+                                   std::size_t(std::min<std::uint64_t>(puffer.Platz(), bis)) - gelesen);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw BildFehler(BildFehlerText(pfad, SystemfehlerText(errno)));
+            if (n == 0) amEnde = true;
+            gelesen += std::size_t(n);
+        }
+    };
+    // The header first, in growing steps, until it tells how much the file may hold.
+    std::optional<DateiGrenze> g;
+    for (std::size_t schritt = std::size_t(1) << 16;; schritt *= 4) {
+        const std::size_t kopf = std::min(schritt, kKopfHoechstens);
+        lesen(regulaer ? std::min<std::uint64_t>(kopf, std::uint64_t(st.st_size) + 1) : kopf);
+        g = grenze ? grenze(puffer.Daten(), gelesen) : DateiGrenze{gelesen, "", true};
+        if (g || amEnde || kopf == kKopfHoechstens) break;
+    }
+    // No header that tells (an unknown kind, a header cut off): the decoder refuses what was read.
+    if (!g) g = DateiGrenze{gelesen, "", true};
+    if (!g->KopfGenuegt) {
+        if (regulaer && std::uint64_t(st.st_size) > g->Bytes) zuGross(*g);
+        lesen(regulaer ? std::uint64_t(st.st_size) + 1 : g->Bytes + 1);
+        if (gelesen > g->Bytes) zuGross(*g);
     }
     puffer.GroesseSetzen(gelesen);
     if (gelesen == 0) throw BildFehler(BildFehlerText(pfad, "die Datei ist leer"));

@@ -4,7 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "bilddatei/DateiGrenze.h"
 
 // A file's bytes in an anonymous mapping of their own, so that the pages a decoder is
 // done with go back to the system while it still writes the picture.
@@ -31,6 +35,11 @@ class Dateipuffer {
     std::size_t platz_ = 0, groesse_ = 0;
 };
 
-// The whole file into `puffer`. Throws BildFehler naming pfad when it is missing, a folder,
-// a link loop, unreadable or empty.
-void DateiEinlesen(const std::string& pfad, Dateipuffer& puffer);
+// The bound of a file from its first n bytes; nullopt while they do not tell it yet.
+using GrenzeAusKopf = std::function<std::optional<DateiGrenze>(const std::uint8_t* kopf, std::size_t n)>;
+
+// The file into `puffer`: its header first (at most kKopfHoechstens bytes), then no more than the
+// bound `grenze` gives; without one, or for a header that tells none, only what was read for the
+// header. Throws BildFehler naming pfad when it is missing, a folder, a link loop, unreadable, empty,
+// or larger than its bound (an input without an end is).
+void DateiEinlesen(const std::string& pfad, Dateipuffer& puffer, const GrenzeAusKopf& grenze);

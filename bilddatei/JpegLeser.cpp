@@ -106,6 +106,29 @@ bool MassstabWaehlen(Dekoder& d, const LeseOptionen& optionen) {
     return MassstabRechnen(&d.cinfo, &d.fehler, 1);
 }
 
+// A progressive file is decoded from coefficients that libjpeg holds for the whole picture, two
+// bytes for each of its samples at full size, whatever the output scale. With the file's bytes and
+// the decoded picture beside them they must fit what a picture of its size may take: twice its
+// 24-bit size and 32 MiB.
+void KoeffizientenPruefen(const jpeg_decompress_struct& cinfo, std::size_t groesse, const std::string& pfad) {
+    if (!cinfo.progressive_mode) return;
+    std::uint64_t koeffizienten = 0;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        koeffizienten += std::uint64_t(cinfo.comp_info[i].width_in_blocks) *
+                         cinfo.comp_info[i].height_in_blocks * DCTSIZE2 * sizeof(JCOEF);
+    // The output size is known once a scale was chosen; without, it is the full size.
+    const bool skaliert = cinfo.output_width > 0;
+    const std::uint64_t bild = std::uint64_t(skaliert ? cinfo.output_width : cinfo.image_width) *
+                               (skaliert ? cinfo.output_height : cinfo.image_height) * 3;
+    const std::uint64_t rahmen = 2 * std::uint64_t(cinfo.image_width) * cinfo.image_height * 3 + (32u << 20);
+    if (koeffizienten + bild + groesse <= rahmen) return;
+    throw BildFehler(BildFehlerText(pfad, "das progressive JPEG-Bild braucht für seine Koeffizienten " +
+                                              std::to_string(koeffizienten >> 20) + " MiB und mit dem Bild " +
+                                              std::to_string((koeffizienten + bild + groesse) >> 20) +
+                                              " MiB, mehr als die " + std::to_string(rahmen >> 20) +
+                                              " MiB für ein Bild dieser Größe"));
+}
+
 }  // namespace
 
 Bild JpegLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
@@ -117,7 +140,9 @@ Bild JpegLesen(const std::uint8_t* daten, std::size_t groesse, const std::string
     if (!KopfLesen(&d.cinfo, &d.fehler, daten, groesse)) throw fehlschlag();
     // Refused from the header, before libjpeg or we allocate picture-sized buffers.
     PixelGrenzePruefen(pfad, d.cinfo.image_width, d.cinfo.image_height);
+    if (optionen.GroessePruefen) optionen.GroessePruefen(int(d.cinfo.image_width), int(d.cinfo.image_height));
     if (!MassstabWaehlen(d, optionen)) throw fehlschlag();
+    KoeffizientenPruefen(d.cinfo, groesse, pfad);
 
     const J_COLOR_SPACE quelle = d.cinfo.jpeg_color_space;
     const bool cmyk = quelle == JCS_CMYK || quelle == JCS_YCCK;

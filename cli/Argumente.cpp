@@ -60,7 +60,7 @@ std::string Angabe(const std::string& wert) {
 }
 
 void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option, const std::string& wert) {
-    if ((option == "--output" || option == "--bmp") && wert.empty())
+    if ((option == "--output" || option == "--bmp" || option == "--header") && wert.empty())
         throw AufrufFehler(befehl + ": " + (option == "--output" ? "-o" : option) +
                            " braucht einen Dateinamen, nicht \"\"");
     if (option == "--output") {

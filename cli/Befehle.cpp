@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "bilddatei/BmpSpeichern.h"
 #include "bilddatei/PngSpeichern.h"
+#include "common/Ansi.h"
 #include "common/Hex4.h"
 #include "common/SichereDatei.h"
 #include "leser/BildDekodieren.h"
@@ -41,8 +43,14 @@ Gelesen QuelleOeffnen(const std::string& pfad) {
     if (IstOrdner(pfad))
         throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: das ist ein Ordner");
     Gelesen g;
-    g.Ergebnis = QuelleLesen(pfad, *g.Daten);
-    if (!g.Ergebnis.Beschwerde()) g.Bestand = GespeichertePixelZaehlen(*g.Daten);
+    try {
+        g.Ergebnis = QuelleLesen(pfad, *g.Daten);
+    } catch (const std::bad_alloc&) {
+        throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: zu wenig Speicher");
+    }
+    // What the compiled array holds, as the device decoder sees it: what follows the closing
+    // brace (the writer's " /* ende */" line, which the reader reads as 0) is not pixel data.
+    if (!g.Ergebnis.Beschwerde()) g.Bestand = GespeichertePixelZaehlen(*g.Daten, g.Daten->WorteImArray);
     return g;
 }
 
@@ -59,7 +67,7 @@ void BildDateiSchreiben(const Bitmap& bmp, const std::string& pfad) {
 
 // A reader complaint, or pixel data that end early: one line, status 1. 0 when there is neither.
 int BeschwerdeMelden(const std::string& pfad, const Gelesen& g) {
-    if (g.Ergebnis.Art == LeseArt::ZuGross) {
+    if (g.Ergebnis.Art == LeseArt::ZuGross || g.Ergebnis.Art == LeseArt::ZuLang) {
         FehlerMelden(g.Ergebnis.Text);  // names the file itself
         return 1;
     }
@@ -77,11 +85,12 @@ int BeschwerdeMelden(const std::string& pfad, const Gelesen& g) {
 
 }  // namespace
 
+// File names come into messages as the system gives them: shown with escapes where they are no UTF-8.
 void FehlerMelden(const std::string& text) {
-    std::fprintf(stderr, "faro: %s\n", text.c_str());
+    std::fprintf(stderr, "faro: %s\n", Utf8Maskiert(text).c_str());
 }
 void StatusMelden(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", Utf8Maskiert(text).c_str());
 }
 
 bool IstOrdner(const std::string& pfad) {
@@ -126,7 +135,7 @@ int InfoAusfuehren(const Aufruf& a) {
         t += "  " + std::to_string(i) + ": " + Hex(ColorToColorWord(c)) + " R: " + std::to_string(c & 0xFF) +
              " G: " + std::to_string(c >> 8 & 0xFF) + " B: " + std::to_string(c >> 16 & 0xFF) + "\n";
     }
-    t += "Meldung: " + g.Ergebnis.Text + "\n";
+    t += "Meldung: " + Utf8Maskiert(g.Ergebnis.Text) + "\n";
     Ausgeben(t);
     return BeschwerdeMelden(quelle, g);
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <set>
 
 #include "bilddatei/BildDatei.h"
@@ -9,6 +10,7 @@
 #include "cli/Befehle.h"
 #include "cli/Kopfdatei.h"
 #include "common/PixelGrenze.h"
+#include "common/SichereDatei.h"
 #include "common/Skalieren.h"
 #include "reduktion/Mitzaehler.h"
 #include "schreiber/CQuellSchreiber.h"
@@ -41,6 +43,11 @@ Ziele ZieleBestimmen(const Aufruf& a, const std::string& bild) {
     // File names follow Farolin's preset, the C name derived from the picture's file name,
     // whatever --name gives the array.
     const std::string cName = CNameAusPfad(bild);
+    // Beside an input that is no file (/dev/stdin, a pipe, a device) there is no place for a file.
+    std::error_code fehler;
+    if (!a.Ausgabe && (!a.Bmp || a.Kopf) && fs::exists(bild, fehler) && !fs::is_regular_file(bild, fehler))
+        throw AufrufFehler("convert: \"" + bild +
+                           "\" ist keine Datei, neben der die C-Quelle liegen kann; -o nennt sie");
     if (a.Ausgabe) {
         z.C = IstOrdner(*a.Ausgabe) ? (fs::path(*a.Ausgabe) / (cName + ".c")).string() : *a.Ausgabe;
     } else if (!a.Bmp || a.Kopf) {
@@ -91,6 +98,10 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
             if (ziel && !belegt.insert(kanonisch(*ziel)).second)
                 throw AufrufFehler("convert: \"" + *ziel + "\" wäre zweimal Ziel oder ist ein Eingabebild");
     }
+    // Every target that cannot be written is refused before any work.
+    for (const Ziele& z : alle)
+        for (const auto& ziel : {z.C, z.Bmp, z.Kopf})
+            if (ziel) SichereDatei::ZielPruefen(*ziel);
     return alle;
 }
 
@@ -103,7 +114,33 @@ struct Geladen {
     std::unique_ptr<Mitzaehler> Zaehler;
 };
 
-Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
+// " (W x H = P Pixel, höchstens 16777215; --size verkleinert)"
+std::string PalettenGrenzeText(std::int64_t breite, std::int64_t hoehe) {
+    return " (" + std::to_string(breite) + " x " + std::to_string(hoehe) + " = " +
+           std::to_string(breite * hoehe) + " Pixel, höchstens " +
+           std::to_string(CQuellSchreiber::kMaxPalettenPixel) + "; --size verkleinert)";
+}
+
+// The refusals the size the picture will have decides, told from its header before it is decoded:
+// a target size beyond the pixel limit, and, for a C source, the writer's limits, with the texts
+// the writer gives.
+void ZielgroessePruefen(const std::string& pfad, const Aufruf& a, const Ziele& z, int breite, int hoehe) {
+    const auto [zb, zh] =
+        a.Groesse ? EinpassGroesse(breite, hoehe, a.Groesse->Breite, a.Groesse->Hoehe, a.Groesse->Genau)
+                  : std::pair{breite, hoehe};
+    if (!InPixelGrenze(zb, zh))
+        throw BildZuGross("Zielgröße von --size für Bild \"" + pfad +
+                          "\" ist zu groß: " + PixelGrenzeGrund(zb, zh));
+    if (!z.C) return;
+    const std::string vorsatz = z.Bild + ": \"" + *z.C + "\" nicht geschrieben: ";
+    if (zb > CQuellSchreiber::kMaxSeite || zh > CQuellSchreiber::kMaxSeite)
+        throw InhaltsFehler(vorsatz + "zu groß: höchstens 65535 x 65535 Pixel (" + std::to_string(zb) +
+                            " x " + std::to_string(zh) + ")");
+    if (a.Format != CFormat::Plain16 && std::int64_t(zb) * zh > CQuellSchreiber::kMaxPalettenPixel)
+        throw InhaltsFehler(vorsatz + "zu viele Pixel für Palette" + PalettenGrenzeText(zb, zh));
+}
+
+Geladen BildLaden(const std::string& pfad, const Aufruf& a, const Ziele& z) {
     // The fit follows the picture's own size, which a JPEG decoded at a reduced scale only tells here.
     std::pair<int, int> ursprung{0, 0};
     LeseOptionen optionen;
@@ -112,6 +149,7 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
             ursprung = {breite, hoehe};
             return EinpassGroesse(breite, hoehe, g.Breite, g.Hoehe, g.Genau);
         };
+    optionen.GroessePruefen = [&](int breite, int hoehe) { ZielgroessePruefen(pfad, a, z, breite, hoehe); };
     Geladen g;
     if (!a.Groesse && !a.Wahl.Verfeinern && !a.Wahl.Streuen && a.Hollow.Art != HollowAngabe::Sorte::Alpha) {
         g.Zaehler = std::make_unique<Mitzaehler>();
@@ -136,7 +174,6 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
         const auto [zb, zh] = EinpassGroesse(ursprung.first, ursprung.second, a.Groesse->Breite,
                                              a.Groesse->Hoehe, a.Groesse->Genau);
         const int qb = g.Farben.Width(), qh = g.Farben.Height();
-        PixelGrenzePruefen(pfad, zb, zh);
         if (zb != qb || zh != qh) {
             g.Farben = FlaecheSkalieren(g.Farben, zb, zh, ursprung.first, ursprung.second);
             if (!alpha.empty()) alpha = FlaecheSkalieren(alpha, qb, qh, zb, zh);
@@ -164,18 +201,11 @@ HollowVorgabe HollowVorgabeAus(const HollowAngabe& h) {
     }
 }
 
-// " (W x H = P Pixel, höchstens 16777215; --size verkleinert)"
-std::string PalettenGrenzeText(const Bitmap& bmp) {
-    return " (" + std::to_string(bmp.Width()) + " x " + std::to_string(bmp.Height()) + " = " +
-           std::to_string(std::int64_t(bmp.Width()) * bmp.Height()) + " Pixel, höchstens " +
-           std::to_string(CQuellSchreiber::kMaxPalettenPixel) + "; --size verkleinert)";
-}
-
 void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchreiber>& schreiber,
                     bool mitNamen) {
     const std::string vorsatz = mitNamen ? z.Bild + ": " : "";
     // Farolin copies the loaded picture before reducing it; a run of its own needs no copy.
-    Geladen geladen = BildLaden(z.Bild, a);
+    Geladen geladen = BildLaden(z.Bild, a, z);
     Bitmap& ZielBmp = geladen.Farben;
     Wandlung wandlung;
     const auto gezaehlt = geladen.Zaehler ? geladen.Zaehler->Abschliessen(ZielBmp) : nullptr;
@@ -187,6 +217,8 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
         throw InhaltsFehler(z.Bild + ": der Punkt " + std::to_string(a.Hollow.X) + "," +
                             std::to_string(a.Hollow.Y) + " liegt nicht im Bild (" +
                             std::to_string(ZielBmp.Width()) + " x " + std::to_string(ZielBmp.Height()) + ")");
+    // The C source, its header and the BMP are put in place together, or none of them.
+    GemeinsamErsetzen gruppe;
     if (z.C) {
         const std::string cName = a.Name ? *a.Name : CNameAusPfad(z.Bild);
         // One writer for the whole batch; its buffers exist only while it saves, so the next picture
@@ -198,12 +230,13 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
             throw InhaltsFehler(
                 z.Bild + ": \"" + *z.C + "\" nicht geschrieben: " + e.StatusText +
                 (std::int64_t(ZielBmp.Width()) * ZielBmp.Height() > CQuellSchreiber::kMaxPalettenPixel
-                     ? PalettenGrenzeText(ZielBmp)
+                     ? PalettenGrenzeText(ZielBmp.Width(), ZielBmp.Height())
                      : ""));
         StatusMelden(vorsatz + e.StatusText);
         if (z.Kopf) KopfSpeichern(*z.Kopf, cName, e.Worte, ZielBmp.Width(), ZielBmp.Height());
     }
     if (z.Bmp) BmpSpeichern(ZielBmp, *z.Bmp);
+    gruppe.Ersetzen();
 }
 
 }  // namespace
@@ -214,7 +247,11 @@ int ConvertAusfuehren(const Aufruf& a) {
     int status = 0;
     for (const auto& z : alle) {
         try {
-            EinBildWandeln(a, z, schreiber, alle.size() > 1);
+            try {
+                EinBildWandeln(a, z, schreiber, alle.size() > 1);
+            } catch (const std::bad_alloc&) {
+                throw InhaltsFehler(z.Bild + ": zu wenig Speicher");  // reducing, scaling or saving
+            }
         } catch (const std::exception& e) {
             // With several pictures the others are still converted.
             if (alle.size() == 1) throw;

@@ -28,7 +28,46 @@ void Utf8Anhaengen(std::string& out, char32_t cp) {
         out += char(0x80 | (cp & 0x3F));
     }
 }
+
+// The length of the valid UTF-8 sequence at s[i] (no overlong form, no surrogate, at most
+// U+10FFFF), 0 when there is none.
+std::size_t GueltigeFolge(std::string_view s, std::size_t i) {
+    const auto b = std::uint8_t(s[i]);
+    if (b < 0x80) return 1;
+    const std::size_t laenge = b >= 0xC2 && b <= 0xDF   ? 2
+                               : b >= 0xE0 && b <= 0xEF ? 3
+                               : b >= 0xF0 && b <= 0xF4 ? 4
+                                                        : 0;
+    if (laenge == 0 || i + laenge > s.size()) return 0;
+    for (std::size_t j = 1; j < laenge; ++j)
+        if ((std::uint8_t(s[i + j]) & 0xC0) != 0x80) return 0;
+    const auto zweites = std::uint8_t(s[i + 1]);
+    if ((b == 0xE0 && zweites < 0xA0) || (b == 0xED && zweites >= 0xA0) || (b == 0xF0 && zweites < 0x90) ||
+        (b == 0xF4 && zweites >= 0x90))
+        return 0;
+    return laenge;
+}
 }  // namespace
+
+std::string Utf8Maskiert(std::string_view text) {
+    static const char ziffern[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = std::uint8_t(text[i]);
+        const std::size_t n = b < 0x20 || b == 0x7F ? 0 : GueltigeFolge(text, i);
+        if (n == 0) {
+            out += "\\x";
+            out += ziffern[b >> 4];
+            out += ziffern[b & 15];
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
 
 std::string Utf8ZuAnsi(std::string_view utf8) {
     std::string out;

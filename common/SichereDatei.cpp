@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <vector>
 
 #include "common/Systemfehler.h"
@@ -100,7 +103,7 @@ std::string LinksFolgen(std::string pfad, bool& offen) {
         pfad = link.front() == '/' ? link : Ordner(pfad) + link;
         if (pfad.rfind("/proc/", 0) == 0) offen = true;
     }
-    return pfad;  // a loop of links: the open or the rename reports it
+    return pfad;  // a loop of links: the constructor refuses it
 }
 
 }  // namespace
@@ -110,6 +113,8 @@ SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)) {
     echt_ = LinksFolgen(ziel_, offen);
     struct stat st {};
     const bool vorhanden = stat(echt_.c_str(), &st) == 0;
+    // A loop of links names no file: replacing one of them would turn a link into a file.
+    if (!vorhanden && errno == ELOOP) Fehler("kann nicht geschrieben werden", ELOOP);
     // A file already open (/dev/stdout, /proc/self/fd/N) is no place on disk to replace.
     struct stat kern {};
     offen = offen && stat(ziel_.c_str(), &kern) == 0;
@@ -150,6 +155,24 @@ SichereDatei::SichereDatei(std::string ziel) : ziel_(std::move(ziel)) {
         umask(maske);
         fchmod(fd_, 0666 & ~maske);
     }
+}
+
+void SichereDatei::ZielPruefen(const std::string& ziel) {
+    SichereDatei d;
+    d.ziel_ = ziel;
+    bool offen = false;
+    d.echt_ = LinksFolgen(ziel, offen);
+    struct stat st {};
+    if (stat(d.echt_.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) d.Fehler("kann nicht geschrieben werden", EISDIR);
+        if (!S_ISREG(st.st_mode) || offen) return;  // written directly
+    } else if (errno == ELOOP) {
+        d.Fehler("kann nicht geschrieben werden", ELOOP);
+    }
+    const std::string ordner = Ordner(d.echt_).empty() ? "." : Ordner(d.echt_);
+    if (stat(ordner.c_str(), &st) != 0) d.Fehler("kann nicht angelegt werden", errno);
+    if (!S_ISDIR(st.st_mode)) d.Fehler("kann nicht angelegt werden", ENOTDIR);
+    if (access(ordner.c_str(), W_OK | X_OK) != 0) d.Fehler("kann nicht angelegt werden", errno);
 }
 
 // Devices, pipes and open files are written directly: there is nothing on disk to keep whole.
@@ -221,23 +244,122 @@ void SichereDatei::Anstossen() {
     }
 }
 
-void SichereDatei::Abschliessen() {
+void SichereDatei::Sichern() {
+    if (gesichert_) return;
     // Devices and pipes cannot be synced; that is no failure of the save.
     if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) Fehler("kann nicht geschrieben werden", errno);
-    if (!muster_.empty() && temp_.empty()) {
-        // The anonymous file is complete: it gets a name just for the rename. Between the two a
-        // SIGKILL would leave it named; the signals we can catch remove it.
+    // The anonymous file stays open: it is linked into place through /proc/self/fd.
+    if (muster_.empty() || !temp_.empty()) Schliessen();
+    gesichert_ = true;
+}
+
+void SichereDatei::Ersetzen() {
+    Sichern();
+    const SignalSperre sperre;  // SIGINT, SIGTERM and SIGHUP wait until the file is in place
+    if (fd_ >= 0) {
+        // The anonymous file is complete. A new target gets it under its own name at once; an
+        // existing one is replaced by a rename, for which it needs a name of its own. Only a
+        // SIGKILL between that naming and the rename leaves it, complete, beside the target.
+        const std::string quelle = "/proc/self/fd/" + std::to_string(fd_);
+        if (linkat(AT_FDCWD, quelle.c_str(), AT_FDCWD, echt_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return Schliessen();
+        if (errno != EEXIST) Fehler("kann nicht angelegt werden", errno);
         temp_ = AnonymBenennen(fd_, muster_);
         if (temp_.empty()) Fehler("kann nicht angelegt werden", errno);
-        platz_ = Eintragen(temp_.c_str());
+        platz_ = Eintragen(temp_.c_str());  // for a signal that waits while a failed rename is reported
+        Schliessen();
     }
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) Fehler("kann nicht geschrieben werden", errno);
     if (temp_.empty()) return;
     if (rename(temp_.c_str(), echt_.c_str()) != 0) Fehler("kann nicht ersetzt werden", errno);
     Austragen(platz_);
     temp_.clear();
+}
+
+// The saves of the GemeinsamErsetzen under way in this thread.
+thread_local GemeinsamErsetzen* aktiveGruppe = nullptr;
+
+void SichereDatei::Abschliessen() {
+    Sichern();
+    // A direct write has nothing left to put in place.
+    if (aktiveGruppe && (fd_ >= 0 || !temp_.empty())) return aktiveGruppe->wartend_.push_back(Abgeben());
+    Ersetzen();
+}
+
+std::unique_ptr<SichereDatei> SichereDatei::Abgeben() {
+    std::unique_ptr<SichereDatei> neu(new SichereDatei);
+    neu->ziel_ = ziel_, neu->echt_ = echt_, neu->temp_ = temp_, neu->muster_ = muster_;
+    neu->fd_ = fd_, neu->gesichert_ = gesichert_;
+    if (!temp_.empty()) {
+        neu->platz_ = Eintragen(neu->temp_.c_str());  // the signal handler holds the name's new place first
+        Austragen(platz_);
+    }
+    fd_ = -1, platz_ = -1;
+    temp_.clear();
+    return neu;
+}
+
+GemeinsamErsetzen::GemeinsamErsetzen() : vorher_(aktiveGruppe) {
+    aktiveGruppe = this;
+}
+
+GemeinsamErsetzen::~GemeinsamErsetzen() {
+    if (aktiveGruppe == this) aktiveGruppe = vorher_;
+}
+
+void GemeinsamErsetzen::Ersetzen() {
+    aktiveGruppe = vorher_;
+    // Each folder locked, in one order, so that runs that write the same files put theirs in place one
+    // run after the other, never mixed.
+    std::set<std::string> ordner;
+    for (const auto& d : wartend_) ordner.insert(Ordner(d->echt_).empty() ? "." : Ordner(d->echt_));
+    std::vector<int> sperren;
+    for (const std::string& o : ordner)
+        if (const int fd = open(o.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+            while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            sperren.push_back(fd);
+        }
+    // The files replaced stay open until all are in place: a rename that drops the last name of a
+    // large file frees its blocks at once, which would widen the moment between two renames.
+    std::vector<int> alte;
+    for (const auto& d : wartend_)
+        if (const int fd = open(d->echt_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0)
+            alte.push_back(fd);
+    const auto loslassen = [&] {
+        for (const int fd : alte) close(fd);
+        for (const int fd : sperren) close(fd);
+    };
+    const SignalSperre sperre;
+    std::string ersetzt;
+    try {
+        for (const auto& d : wartend_) {
+            d->Ersetzen();
+            ersetzt += (ersetzt.empty() ? "\"" : ", \"") + d->Ziel() + "\"";
+        }
+    } catch (const DateiFehler& e) {
+        loslassen();
+        if (ersetzt.empty()) throw;
+        throw DateiFehler(std::string(e.what()) + " (schon ersetzt: " + ersetzt + ")");
+    }
+    loslassen();
+    wartend_.clear();
+}
+
+void SichereDatei::Schliessen() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) Fehler("kann nicht geschrieben werden", errno);
+}
+
+SignalSperre::SignalSperre() {
+    sigset_t sperren;
+    sigemptyset(&sperren);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sperren, s);
+    pthread_sigmask(SIG_BLOCK, &sperren, &vorher_);
+}
+
+SignalSperre::~SignalSperre() {
+    pthread_sigmask(SIG_SETMASK, &vorher_, nullptr);
 }
 
 void SichereDatei::AnonymZulassen(bool ja) {

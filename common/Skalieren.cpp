@@ -4,12 +4,12 @@
 
 namespace {
 
-// For each target index along one axis, the source pixels it covers and their weights (summing to 1).
-struct Achsengewichte {
-    std::vector<int> Anfang;           // first source index of target k
-    std::vector<std::size_t> Versatz;  // target k's weights start at Gewicht[Versatz[k]]
-    std::vector<float> Gewicht;
-    int Anzahl(int k) const { return int(Versatz[std::size_t(k) + 1] - Versatz[std::size_t(k)]); }
+// What one target pixel covers along an axis: source pixels Erstes to Letztes, the first and the
+// last by their share, those between wholly and all with the same weight. A few numbers per target
+// pixel, whatever the number of source pixels it covers.
+struct Spanne {
+    int Erstes = 0, Letztes = 0;
+    double GewichtErstes = 0, GewichtMitte = 0, GewichtLetztes = 0;  // summing to 1 over the span
 };
 
 // The factor t in {1, 2, 4, 8} with ceil(ursprung / t) = quelle: a picture decoded at 1/t, each of
@@ -21,61 +21,76 @@ std::int64_t Teiler(int quelle, int ursprung) {
 }
 
 // Along an axis of `ursprung` original pixels, shown by `quelle` source pixels, onto `ziel` target ones.
-Achsengewichte GewichteFuer(int quelle, int ziel, int ursprung) {
+std::vector<Spanne> SpannenFuer(int quelle, int ziel, int ursprung) {
     std::int64_t t = Teiler(quelle, ursprung);
     if (t == 0) ursprung = quelle, t = 1;  // otherwise the source is simply stretched
-    Achsengewichte a;
-    a.Anfang.resize(std::size_t(ziel));
-    a.Versatz.resize(std::size_t(ziel) + 1);
+    std::vector<Spanne> spannen(static_cast<std::size_t>(ziel));
     // In original pixels times ziel, all integers: target k covers [k * U, (k + 1) * U), source
-    // pixel i covers [i * t * ziel, min((i + 1) * t, U) * ziel).
+    // pixel i covers [i * t * ziel, min((i + 1) * t, U) * ziel). Only the last source pixel can be
+    // shorter than the others, and it is always the last of its span.
     const std::int64_t U = ursprung, schritt = t * ziel;
+    const auto anteil = [&](std::int64_t von, std::int64_t bis, std::int64_t i) {
+        const std::int64_t lo = std::max<std::int64_t>(von, i * schritt);
+        const std::int64_t hi = std::min<std::int64_t>(bis, std::min<std::int64_t>((i + 1) * t, U) * ziel);
+        return double(hi - lo) / double(U);
+    };
     for (int k = 0; k < ziel; ++k) {
         const std::int64_t von = k * U, bis = (k + 1) * U;
-        const int erstes = int(von / schritt),
-                  letztes = int(std::min<std::int64_t>((bis - 1) / schritt, quelle - 1));
-        a.Anfang[std::size_t(k)] = erstes;
-        a.Versatz[std::size_t(k)] = a.Gewicht.size();
-        for (int i = erstes; i <= letztes; ++i) {
-            const std::int64_t lo = std::max<std::int64_t>(von, i * schritt);
-            const std::int64_t hi =
-                std::min<std::int64_t>(bis, std::min<std::int64_t>((i + 1) * t, U) * ziel);
-            a.Gewicht.push_back(float(double(hi - lo) / double(U)));
-        }
+        Spanne& s = spannen[std::size_t(k)];
+        s.Erstes = int(von / schritt);
+        s.Letztes = int(std::min<std::int64_t>((bis - 1) / schritt, quelle - 1));
+        s.GewichtErstes = anteil(von, bis, s.Erstes);
+        s.GewichtMitte = double(schritt) / double(U);
+        s.GewichtLetztes = s.Letztes > s.Erstes ? anteil(von, bis, s.Letztes) : 0.0;
     }
-    a.Versatz[std::size_t(ziel)] = a.Gewicht.size();
-    return a;
+    return spannen;
 }
 
-// Rows of K bytes per pixel at zeile(y) into rows at zielZeile(y): the source rows a target row covers
-// are summed, weighted, into one row of floats, which is then averaged along the row.
+// One source row of K bytes per pixel averaged along the row into the target's width: the pixels
+// wholly inside a span are summed as integers, exactly, then weighed once.
+template <int K>
+void ZeileMitteln(const std::uint8_t* q, const std::vector<Spanne>& waagrecht, double* aus) {
+    for (const Spanne& s : waagrecht) {
+        std::uint64_t mitte[K] = {};
+        for (int i = s.Erstes + 1; i < s.Letztes; ++i)
+            for (int k = 0; k < K; ++k) mitte[k] += q[std::size_t(i) * K + std::size_t(k)];
+        for (int k = 0; k < K; ++k) {
+            double w = s.GewichtErstes * q[std::size_t(s.Erstes) * K + std::size_t(k)] +
+                       s.GewichtMitte * double(mitte[k]);
+            if (s.Letztes > s.Erstes) w += s.GewichtLetztes * q[std::size_t(s.Letztes) * K + std::size_t(k)];
+            *aus++ = w;
+        }
+    }
+}
+
+// Rows of K bytes per pixel at zeile(y) into rows at zielZeile(y): each source row a target row
+// covers is first averaged along the row into the target's width, then the rows are summed with
+// their weights. The work keeps two rows of the target's width, whatever the source's width.
 template <int K, typename QuellZeile, typename ZielZeile>
 void Mitteln(int quellBreite, int quellHoehe, int breite, int hoehe, int ursprungBreite, int ursprungHoehe,
              QuellZeile zeile, ZielZeile zielZeile) {
-    const Achsengewichte waagrecht = GewichteFuer(quellBreite, breite, ursprungBreite);
-    const Achsengewichte senkrecht = GewichteFuer(quellHoehe, hoehe, ursprungHoehe);
-    std::vector<float> summe(std::size_t(quellBreite) * K);
-    const std::size_t n = summe.size();
+    const std::vector<Spanne> waagrecht = SpannenFuer(quellBreite, breite, ursprungBreite);
+    const std::vector<Spanne> senkrecht = SpannenFuer(quellHoehe, hoehe, ursprungHoehe);
+    const std::size_t n = std::size_t(breite) * K;
+    std::vector<double> summe(n), reihe(n), grenze(n);
+    int grenzZeile = -1;  // the source row held in `grenze`: the last of the target row before
     for (int y = 0; y < hoehe; ++y) {
-        const float* gw = &senkrecht.Gewicht[senkrecht.Versatz[std::size_t(y)]];
-        for (int j = 0; j < senkrecht.Anzahl(y); ++j) {
-            const std::uint8_t* q = zeile(senkrecht.Anfang[std::size_t(y)] + j);
-            const float g = gw[j];
-            float* s = summe.data();
-            if (j == 0)
-                for (std::size_t i = 0; i < n; ++i) s[i] = g * float(q[i]);
-            else
-                for (std::size_t i = 0; i < n; ++i) s[i] += g * float(q[i]);
+        const Spanne& s = senkrecht[std::size_t(y)];
+        std::fill(summe.begin(), summe.end(), 0.0);
+        for (int j = s.Erstes; j <= s.Letztes; ++j) {
+            const double g = j == s.Erstes    ? s.GewichtErstes
+                             : j == s.Letztes ? s.GewichtLetztes
+                                              : s.GewichtMitte;
+            // A row on the border between two target rows (or, enlarging, under several) is averaged once.
+            const bool gehalten = j == grenzZeile;
+            if (!gehalten)
+                ZeileMitteln<K>(zeile(j), waagrecht, j == s.Letztes ? grenze.data() : reihe.data());
+            if (j == s.Letztes) grenzZeile = j;
+            const double* r = j == s.Letztes || gehalten ? grenze.data() : reihe.data();
+            for (std::size_t i = 0; i < n; ++i) summe[i] += g * r[i];
         }
         std::uint8_t* z = zielZeile(y);
-        for (int x = 0; x < breite; ++x) {
-            const float* g = &waagrecht.Gewicht[waagrecht.Versatz[std::size_t(x)]];
-            const float* s = &summe[std::size_t(waagrecht.Anfang[std::size_t(x)]) * K];
-            float wert[K] = {};
-            for (int i = 0; i < waagrecht.Anzahl(x); ++i)
-                for (int k = 0; k < K; ++k) wert[k] += g[i] * s[i * K + k];
-            for (int k = 0; k < K; ++k) z[x * K + k] = std::uint8_t(std::clamp(wert[k] + 0.5f, 0.0f, 255.0f));
-        }
+        for (std::size_t i = 0; i < n; ++i) z[i] = std::uint8_t(std::clamp(summe[i] + 0.5, 0.0, 255.0));
     }
 }
 

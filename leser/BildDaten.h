@@ -18,6 +18,9 @@ struct BildDaten {
     std::vector<std::uint16_t> WortPuffer;
     // How many words the last reading stored; the words from here on count as 0.
     std::int32_t WorteGelesen = 0;
+    // Of those, the words a compiler sees in the array: numbers before its closing brace (all
+    // numbers stored when there is none), without the 0s the reader stores for an empty place.
+    std::int32_t WorteImArray = 0;
 
     // Word i of the pixel data, 0 beyond what was stored.
     std::uint16_t Wort(std::int64_t i) const {

@@ -137,17 +137,18 @@ void Dekoder::VorCode(std::uint64_t code, const CodeSumme& davor) {
     RestLauf = davor.lauf ? p.k - 1 : 0;
 }
 
-GespeicherterBestand GespeichertePixelZaehlen(const BildDaten& daten) {
+GespeicherterBestand GespeichertePixelZaehlen(const BildDaten& daten, std::int64_t worte) {
     GespeicherterBestand bestand;
     const std::int64_t n = daten.PixelZahl();
+    const std::int64_t gespeichert = std::clamp<std::int64_t>(worte, 0, std::max(daten.WorteGelesen, 0));
     if (daten.FormatID == 0) {
-        bestand.pixel = std::min<std::int64_t>(n, std::max(daten.WorteGelesen, 0));
+        bestand.pixel = std::min(n, gespeichert);
         return bestand;
     }
     const std::int32_t b = daten.CodeBits, k = daten.FarbAnzahl;
     if (b < 1 || b > 8 || n == 0) return bestand;
     // The codes wholly within the stored words, read as a pass reads them.
-    const std::uint64_t codes = 16 * std::uint64_t(std::max(daten.WorteGelesen, 0)) / std::uint64_t(b);
+    const std::uint64_t codes = 16 * std::uint64_t(gespeichert) / std::uint64_t(b);
     Dekoder dekoder(daten);
     std::uint64_t j = 0;
     for (; j < codes && bestand.pixel < n; ++j) {

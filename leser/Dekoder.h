@@ -22,7 +22,8 @@ struct GespeicherterBestand {
     bool lauf = false;
     std::uint64_t codes = 0;
 };
-GespeicherterBestand GespeichertePixelZaehlen(const BildDaten& daten);
+// `worte` counts only the first that many stored words (the array's, for what a compiled array holds).
+GespeicherterBestand GespeichertePixelZaehlen(const BildDaten& daten, std::int64_t worte = INT32_MAX);
 
 class Dekoder {
   public:

@@ -15,6 +15,7 @@ struct LeseZeile {
     std::int32_t Laenge = 0;
     std::int32_t Pos = 0;         // index of the next character: the 1-based parse position minus 1
     bool KlammerGesehen = false;  // a "}" was taken as a separator
+    std::int64_t Verworfen = 0;   // characters of the line beyond the 255 kept
 
     std::string_view Sicht() const { return {Text, std::size_t(Laenge)}; }
     void Setzen(std::string_view zeile);  // cuts to 255 characters, parse position at the start

@@ -42,7 +42,7 @@ void LeeresBild(BildDaten& d) {
     d.FormatID = d.hollow = d.dX = d.dY = d.Palettenlaenge = 0;
     d.CodeBits = d.CodeMaske = d.FarbAnzahl = 0;
     d.FarbTabelle.fill(0);
-    d.WorteGelesen = 0;
+    d.WorteGelesen = d.WorteImArray = 0;
 }
 
 class Leser {
@@ -52,12 +52,18 @@ class Leser {
     LeseErgebnis Lesen(BildDaten& d) {
         // An empty file, a picture or other binary file picked by mistake, and text without an array
         // are each said as such, never read as a picture of what a stray "{" happens to be followed by.
+        // An input without an end is looked through no further than kVorArrayGrenze.
+        q_.GrenzeSetzen(kVorArrayGrenze);
         const char* keinBild = nullptr;
         if (q_.Eof())
             keinBild = "die Datei ist leer";
         else if (const bool gefunden = ArrayFinden(); nullBytes_)
             keinBild = "die Datei ist kein Text";
-        else if (!gefunden)
+        else if (!gefunden && q_.GrenzeErreicht()) {
+            LeeresBild(d);
+            return {LeseArt::ZuLang, "Datei \"" + name_ + "\" ist keine C-Bildquelle: in ihren ersten " +
+                                         std::to_string(kVorArrayGrenze >> 20) + " MiB steht kein Array"};
+        } else if (!gefunden)
             keinBild =
                 klammerIrgendwo_ ? "keine \"{\" nach \"[] =\" in der Datei" : "keine \"{\" in der Datei";
         if (keinBild) {
@@ -115,14 +121,29 @@ class Leser {
         // Refused before any data word is stored: the store grows with the words read, but a
         // picture beyond the limit is not drawn or listed anyway.
         if (!InPixelGrenze(d.dX, d.dY)) {
-            d.WorteGelesen = 0;
+            d.WorteGelesen = d.WorteImArray = 0;
             if (d.FormatID == 0) d.Palettenlaenge = 0, d.FarbAnzahl = 0;
             return {LeseArt::ZuGross, PixelGrenzeText(name_, d.dX, d.dY)};
         }
+        // However a file is laid out, it takes no more than this for the words its picture can need.
+        const std::int64_t grenze = q_.Gelesen() + kVorArrayGrenze + kBytesJeWort * (d.PixelZahl() + 1);
+        q_.GrenzeSetzen(grenze);
         const bool endeOhneKlammer = DatenLesen(d);
         if (d.FormatID == 0) d.FarbAnzahl = d.Palettenlaenge;
-        if (!z_.KlammerGesehen && endeOhneKlammer)
+        if (q_.GrenzeErreicht() && endeOhneKlammer)
+            return {LeseArt::ZuLang, "Datei \"" + name_ +
+                                         "\" ist länger, als eine C-Quelle eines Bildes von " +
+                                         std::to_string(d.dX) + " x " + std::to_string(d.dY) +
+                                         " Pixeln sein kann (" + std::to_string(grenze) + " Bytes)"};
+        if (!z_.KlammerGesehen && endeOhneKlammer) {
+            // The brace may lie in the part of a line that is not read.
+            if (langeZeile_ > 0)
+                return {LeseArt::KeineEndeklammer,
+                        "es fehlt die Endeklammer: Zeile " + std::to_string(langeZeile_) + " ist zu lang (" +
+                            std::to_string(langeLaenge_) + " Zeichen, gelesen werden die ersten " +
+                            std::to_string(LeseZeile::kMaxLaenge) + ")"};
             return {LeseArt::KeineEndeklammer, "es fehlt die Endeklammer: " + ZeileBeschreiben()};
+        }
         std::string text = "gelesene Zeilen: " + std::to_string(zeilen_) +
                            " Palette: " + std::to_string(d.Palettenlaenge) + " Einträge";
         if (!notiz.empty()) text += " (" + notiz + ")";
@@ -133,6 +154,8 @@ class Leser {
     void ZeileHolen(MarkenSuche* suche = nullptr) {
         q_.Holen(z_, suche);
         ++zeilen_;
+        if (z_.Verworfen > 0 && langeZeile_ == 0)
+            langeZeile_ = zeilen_, langeLaenge_ = z_.Laenge + z_.Verworfen;
     }
     // Blank lines hold nothing the writer would put there; they are passed over.
     void InhaltsZeileHolen() {
@@ -181,6 +204,7 @@ class Leser {
             if (!WortLesen()) break;
         }
         d.WorteGelesen = gespeichert_;
+        d.WorteImArray = arrayWorte_ >= 0 ? arrayWorte_ : gespeichert_ - leere_;
         if (plain_) d.Palettenlaenge = std::uint16_t(sammler_.Zahl());
         return amEnde;
     }
@@ -191,6 +215,8 @@ class Leser {
         z_.KlammerGesehen = false;
         grenze_ = 2 * d.PixelZahl();
         gespeichert_ = 0;
+        leere_ = 0;
+        arrayWorte_ = -1;
         plain_ = d.FormatID == 0;
     }
     // The loop stores while twice the words stored are at most the limit, a count of bytes:
@@ -269,12 +295,23 @@ class Leser {
     // as (the writer's palette-coded files end this way, at " /* ende */ ").
     bool WortLesen() {
         const std::int32_t vorher = z_.Pos;
+        const bool zahl = ZahlFolgt();
         const std::uint16_t w = lesezeile::ZahlAusZeile(z_);
         Platz(std::int64_t(gespeichert_) + 1);
         d_->WortPuffer[std::size_t(gespeichert_++)] = w;
+        if (!zahl) ++leere_;
+        if (z_.KlammerGesehen && arrayWorte_ < 0) arrayWorte_ = gespeichert_ - leere_;
         if (z_.Pos == vorher && !z_.NeueZeileNoetig()) return false;
         Sammeln(gespeichert_ - 1, gespeichert_);
         return true;
+    }
+    // Whether a number character comes next, after blanks: the word is one of the array's.
+    bool ZahlFolgt() const {
+        std::int32_t p = z_.Pos;
+        while (p < z_.Laenge && lesezeile::KlasseVon(z_.Text[p]) == lesezeile::kLeer) ++p;
+        if (p >= z_.Laenge) return false;
+        const std::uint8_t k = lesezeile::KlasseVon(z_.Text[p]);
+        return k == lesezeile::kZiffer || k == lesezeile::kHexBuchstabe || k == lesezeile::kX;
     }
 
     // Lines of the learnt layout at the read position that fit below the word limit; their
@@ -301,11 +338,15 @@ class Leser {
     BildDaten* d_ = nullptr;
     std::int64_t grenze_ = 0;  // the word limit, in bytes
     std::int32_t gespeichert_ = 0;
+    std::int32_t leere_ = 0;        // of them, 0s stored for a place without a number
+    std::int32_t arrayWorte_ = -1;  // the array's words up to its closing brace, once seen
     bool plain_ = false;
     FarbSammler sammler_;
     LeseZeile z_;
     std::int32_t zeilen_ = 0;
     bool klammerIrgendwo_ = false;
+    std::int32_t langeZeile_ = 0;  // the first line longer than is kept, and its length
+    std::int64_t langeLaenge_ = 0;
     bool nullBytes_ = false;  // in a line read while looking for the array
 };
 

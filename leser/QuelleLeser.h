@@ -18,6 +18,8 @@ enum class LeseArt {
     KeineEndeklammer,          // the file ended before the data words' closing brace
     ZuVielePalettenEintraege,  // read, with the palette cut to 256 entries
     ZuGross,                   // the header's picture is beyond the pixel limit; no data words read
+    ZuLang,  // the file is longer than a C source of its picture can be, or holds no array in its first
+             // kVorArrayGrenze bytes: not read to its end (the text names the file)
 };
 
 struct LeseErgebnis {
@@ -27,6 +29,11 @@ struct LeseErgebnis {
     // The reader complained instead of giving its summary.
     bool Beschwerde() const { return Art != LeseArt::Gelesen && Art != LeseArt::ZuVielePalettenEintraege; }
 };
+
+// How much of a file is read before its array starts, and, after its header, per data word the
+// picture can need, beyond what was read before: far more than any C source takes.
+inline constexpr std::int64_t kVorArrayGrenze = std::int64_t(64) << 20;
+inline constexpr std::int64_t kBytesJeWort = 16;
 
 // Reads the file at `pfad` into `daten`. A file that cannot be opened, read or closed
 // throws DateiFehler with the system's message; when the open fails, `daten` stays as

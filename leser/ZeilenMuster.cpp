@@ -1,5 +1,6 @@
 #include "leser/ZeilenMuster.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -215,14 +216,16 @@ bool ZeilenMuster::Lernen(const char* text, std::size_t n) {
     t.bloecke = int((n + 15) / 16);
     t.gruppen = (worte + 3) / 4;
     for (int g = 0; g < t.gruppen; ++g) {
-        const int von = stelle[4 * g] / 16;
-        int bis = von;
+        const int letzte = std::min(worte, 4 * g + 4) - 1;
+        const int von = stelle[4 * g] / 16, bis = (stelle[letzte] + 3) / 16;
+        // A group gathers from at most three blocks; a line with wider gaps is left to the
+        // general parser.
+        if (bis - von >= 3) return false;
         std::memset(t.mischen[g], 0x80, sizeof t.mischen[g]);
-        for (int j = 4 * g; j < worte && j < 4 * g + 4; ++j)
+        for (int j = 4 * g; j <= letzte; ++j)
             for (int i = 0; i < 4; ++i) {
                 const int quelle = stelle[j] + i, ziel = 4 * (j - 4 * g) + i;
-                bis = quelle / 16;
-                t.mischen[g][bis - von][ziel] = std::uint8_t(quelle % 16);
+                t.mischen[g][quelle / 16 - von][ziel] = std::uint8_t(quelle % 16);
                 t.ziffer[g][ziel] = 0xFF;
             }
         t.ersterBlock[g] = von;

@@ -24,7 +24,8 @@ class ZeilenMuster {
     static constexpr int kMaxWorte = 18;            // "0x0000," 17 times, "0x0000" and LF
 
     // Learns the layout of the line `text` of n bytes, its line end ("\n" or "\r\n") included.
-    // False, and nothing learnt, for a longer line or one of another shape.
+    // False, and nothing learnt, for a longer line, one of another shape, or one whose four
+    // numbers of a group spread over more than three 16-byte blocks (wide gaps of spaces).
     bool Lernen(const char* text, std::size_t n);
 
     // Reads the lines from p on while they have the learnt layout and the 16- or 32-byte blocks

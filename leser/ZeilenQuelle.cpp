@@ -27,6 +27,7 @@ void ZeilenQuelle::Schliessen() {
 void ZeilenQuelle::Holen(LeseZeile& z, MarkenSuche* suche) {
     z.Laenge = 0;
     z.Pos = 0;
+    z.Verworfen = 0;
     if (suche) suche->Beginnen();
     // The usual line: whole in the block, short, no CR but the one before its LF.
     std::string_view roh;
@@ -51,6 +52,7 @@ void ZeilenQuelle::Holen(LeseZeile& z, MarkenSuche* suche) {
             z.Laenge += std::int32_t(k);
         }
         if (suche) suche->Verworfen(p_, std::size_t(stop - p_));
+        z.Verworfen += (stop - p_) - std::count(p_, stop, '\r');
         p_ = stop;
         if (lf) {
             ++p_;
@@ -61,6 +63,10 @@ void ZeilenQuelle::Holen(LeseZeile& z, MarkenSuche* suche) {
 
 bool ZeilenQuelle::Nachfuellen() {
     if (fd_ < 0 || amEnde_) return false;
+    if (gelesen_ >= grenze_) {
+        amEnde_ = grenzeErreicht_ = true;
+        return false;
+    }
     ssize_t n;
     do n = read(fd_, block_.data(), block_.size());
     while (n < 0 && errno == EINTR);
@@ -69,6 +75,7 @@ bool ZeilenQuelle::Nachfuellen() {
         amEnde_ = true;
         return false;
     }
+    gelesen_ += n;
     p_ = block_.data();
     e_ = p_ + n;
     return true;

@@ -52,6 +52,13 @@ class ZeilenQuelle {
 
     void Schliessen();
 
+    // No more than `bytes` bytes of the file are read (whole blocks: a little more); beyond them
+    // the file counts as ended, and GrenzeErreicht() says so. An input without an end (a device,
+    // a pipe that never closes) is read no further than that.
+    void GrenzeSetzen(std::int64_t bytes) { grenze_ = bytes; }
+    std::int64_t Gelesen() const { return gelesen_; }
+    bool GrenzeErreicht() const { return grenzeErreicht_; }
+
     bool Eof() { return p_ == e_ && !Nachfuellen(); }
 
     // The next line as it lies in the block, without its line end, when it is whole there and
@@ -85,6 +92,8 @@ class ZeilenQuelle {
     const char* naechste_ = nullptr;
     int fd_ = -1;
     bool amEnde_ = false;
+    std::int64_t gelesen_ = 0, grenze_ = INT64_MAX;
+    bool grenzeErreicht_ = false;
     std::vector<char> block_;
     std::string pfad_;
 };

@@ -1,20 +1,29 @@
 #include "bilddatei/BildDatei.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QImage>
 #include <QImageWriter>
 #include <array>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <thread>
 
 #include "platform/BitmapBild.h"
 #include "tests/hilfe/JpegSchreiber.h"
 #include "tests/hilfe/PixelGrenzeAufZeit.h"
 #include "tests/hilfe/Testdateien.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -604,6 +613,123 @@ TEST_F(BildDateiTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
     const Bild rand = BildDateiLesen(Pfad("rand.bmp"));
     EXPECT_EQ(rand.Farben().Pixel(7, 0), TColor(0x0000FF));
     EXPECT_EQ(rand.Farben().Pixel(7, 50), TColor(0));  // skipped by the move: palette colour 0
+}
+
+// A file is read no further than its header's picture can need plus what a file of its kind
+// carries besides: a small picture padded to a gigabyte is refused from its size, an input without
+// an end after what its header allows, and both messages name the file.
+TEST_F(BildDateiTest, FilesAreReadNoFurtherThanTheirHeaderAllows) {
+    std::signal(SIGPIPE, SIG_IGN);
+    JpegSchreiben(Bloecke(16, 16), Pfad("klein.jpg"));
+    Ablegen(BitmapAlsQImage(Verlauf(8, 8)), Pfad("klein.png"), "png");
+    const struct {
+        const char* name;
+        std::string inhalt, bild;
+    } faelle[] = {
+        {"klein.bmp", BmpDatei(4, 3, 24, 0, std::string(48, '\x40')), "ein BMP-Bild von 4 x 3 Pixeln"},
+        {"klein-rle.bmp", BmpDatei(4, 1, 8, 1, Bytes({4, 1, 0, 1}), kTestPalette),
+         "ein BMP-Bild von 4 x 1 Pixeln"},
+        {"klein.jpg", DateiLesen(Pfad("klein.jpg")), "ein JPEG-Bild von 16 x 16 Pixeln"},
+        {"klein.png", DateiLesen(Pfad("klein.png")), "ein PNG-Bild von 8 x 8 Pixeln"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        // Within what a file may carry besides its pixels: read.
+        DateiSchreiben(Pfad(f.name), f.inhalt + std::string(1 << 20, '\0'));
+        EXPECT_NO_THROW(BildDateiLesen(Pfad(f.name)));
+        // Padded to a gigabyte (a sparse file, which costs no disk): refused before it is read.
+        ASSERT_EQ(truncate(Pfad(f.name).c_str(), off_t(1) << 30), 0);
+        try {
+            BildDateiLesen(Pfad(f.name));
+            ADD_FAILURE() << "read";
+        } catch (const BildFehler& e) {
+            EXPECT_THAT(e.what(), HasSubstr("Bild \"" + Pfad(f.name) +
+                                            "\" kann nicht gelesen werden: die Datei ist "
+                                            "größer, als " +
+                                            f.bild + " sein kann"));
+        }
+        // The same bytes from a pipe that never ends.
+        int rohr[2];
+        ASSERT_EQ(pipe(rohr), 0);
+        std::thread schreiber([&] {
+            std::string block = f.inhalt + std::string(1 << 16, '\0');
+            while (write(rohr[1], block.data(), block.size()) >= 0) block.assign(1 << 16, '\0');
+            close(rohr[1]);
+        });
+        const std::string rohrPfad = "/proc/self/fd/" + std::to_string(rohr[0]);
+        EXPECT_THROW(
+            try { BildDateiLesen(rohrPfad); } catch (const BildFehler& e) {
+                EXPECT_THAT(e.what(), HasSubstr("\"" + rohrPfad +
+                                                "\" kann nicht gelesen werden: die Datei ist größer"));
+                throw;
+            },
+            BildFehler);
+        close(rohr[0]);
+        schreiber.join();
+    }
+    // A JPEG whose frame header lies beyond the first read, after large application segments.
+    std::string jpeg = faelle[2].inhalt;
+    for (int i = 0; i < 4; ++i)
+        jpeg.insert(2, std::string("\xFF\xE1\xF0\x00", 4) + std::string(0xF000 - 2, 'x'));
+    DateiSchreiben(Pfad("weit.jpg"), jpeg);
+    EXPECT_EQ(BildDateiLesen(Pfad("weit.jpg")).Width(), 16);
+    // An input without an end and without a picture kind is refused from its first bytes.
+    EXPECT_THROW(BildDateiLesen("/dev/zero"), BildFehler);
+}
+
+// A progressive JPEG is decoded from coefficients of its whole picture: when they, the file and
+// the decoded picture exceed what a picture of its size may take, it is refused from its header;
+// decoded at a reduced scale it may fit.
+TEST_F(BildDateiTest, ProgressiveJpegBeyondTheMemoryBudgetIsRefusedFromItsHeader) {
+    JpegSchreiben(Bloecke(16, 16), Pfad("p.jpg"), {90, true, JpegOptionen::Farbraum::Farbe, true});
+    DateiSchreiben(Pfad("gross-p.jpg"), JpegGroesse(DateiLesen(Pfad("p.jpg")), 4000, 3000));
+    try {
+        BildDateiLesen(Pfad("gross-p.jpg"));
+        ADD_FAILURE() << "read";
+    } catch (const BildFehler& e) {
+        EXPECT_THAT(e.what(),
+                    HasSubstr("\"" + Pfad("gross-p.jpg") +
+                              "\" kann nicht gelesen werden: das progressive "
+                              "JPEG-Bild braucht für seine Koeffizienten 68 MiB und mit dem Bild 102 MiB, "
+                              "mehr als die 100 MiB für ein Bild dieser Größe"));
+    }
+    LeseOptionen klein;
+    klein.Mindestgroesse = [](int, int) { return std::pair{320, 240}; };
+    try {
+        BildDateiLesen(Pfad("gross-p.jpg"), klein);  // its scans hold a 16 x 16 picture only
+    } catch (const BildFehler& e) {
+        EXPECT_THAT(e.what(), Not(HasSubstr("Koeffizienten")));
+    }
+    // Its own size, and sequential files of any size, are not concerned.
+    EXPECT_EQ(BildDateiLesen(Pfad("p.jpg")).Width(), 16);
+}
+
+// Memory that runs out while a picture is read is a reason like any other, named with the file.
+TEST_F(BildDateiTest, MemoryThatRunsOutIsNamedWithTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#else
+    // A one-row RLE picture of 60 million pixels in a few bytes: 180 MB once decoded.
+    DateiSchreiben(Pfad("breit.bmp"), BmpDatei(60000000, 1, 8, 1, Bytes({200, 1, 0, 1}), kTestPalette));
+    const auto knapp = [&] {
+        // Address space for what the process holds now and 64 MiB more.
+        std::ifstream statm("/proc/self/statm");
+        std::size_t seiten = 0;
+        statm >> seiten;
+        const rlim_t jetzt = rlim_t(seiten) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
+        const rlimit grenze{jetzt, jetzt};
+        setrlimit(RLIMIT_AS, &grenze);
+        try {
+            BildDateiLesen(Pfad("breit.bmp"));
+        } catch (const BildFehler& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            std::_Exit(3);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(knapp(), ::testing::ExitedWithCode(3),
+                "breit.bmp\" kann nicht gelesen werden: zu wenig Speicher");
+#endif
 }
 
 // Inputs on which the fuzzer once found a fault: each is read or refused as a file,

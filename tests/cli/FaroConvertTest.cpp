@@ -1,6 +1,8 @@
 // faro run as a process on fixtures made in a temporary folder: converting pictures.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "bilddatei/BmpSpeichern.h"
 #include "common/Convert.h"
 #include "tests/cli/FaroLauf.h"
@@ -28,6 +30,10 @@ TEST_F(FaroTest, BadFilesExitOneWithOneLine) {
          "faro: Bild \"" + Pfad("fehlt.png") + "\" kann nicht gelesen werden: die Datei gibt es nicht"},
         {{"convert", text},
          "faro: Bild \"" + text + "\" kann nicht gelesen werden: kein BMP-, JPEG-, PNG- oder Ikonen-Bild"},
+        // A name that is no UTF-8, with a line end in it: escaped, one line.
+        {{"convert", Pfad("fehlt\xE4\n.png"), "--name", "x"},
+         "faro: Bild \"" + Pfad("fehlt") +
+             "\\xE4\\x0A.png\" kann nicht gelesen werden: die Datei gibt es nicht"},
         {{"convert", halb}, "faro: Bild \"" + halb + "\" kann nicht gelesen werden"},
         {{"convert", Pfad("ganz.png"), "--hollow", "6,0"},
          "faro: " + Pfad("ganz.png") + ": der Punkt 6,0 liegt nicht im Bild (6 x 4)"},
@@ -36,6 +42,10 @@ TEST_F(FaroTest, BadFilesExitOneWithOneLine) {
         {{"info", Pfad("fehlt.c")}, "faro: Datei \"" + Pfad("fehlt.c") + "\" kann nicht geöffnet werden"},
         {{"pixels", ordner_.string()},
          "faro: Datei \"" + ordner_.string() + "\" kann nicht gelesen werden: das ist ein Ordner"},
+        // An input without an end is read no further than a C source can be.
+        {{"info", "/dev/zero"}, "faro: /dev/zero: keine C-Bildquelle gefunden: die Datei ist kein Text"},
+        {{"pixels", "/dev/zero"}, "faro: /dev/zero: keine C-Bildquelle gefunden"},
+        {{"decode", "/dev/zero", "-o", Pfad("null.png")}, "faro: /dev/zero: keine C-Bildquelle gefunden"},
         {{"decode", leer, "-o", Pfad("leer.png")},
          "faro: " + leer + ": das Bild ist leer (0 x 1), nichts geschrieben"},
     };
@@ -231,6 +241,70 @@ TEST_F(FaroTest, SeveralPicturesIntoAFolder) {
     const auto ueber = FaroLaufen({"convert", Pfad("eins.png"), "-o", Pfad("eins.png")});
     EXPECT_EQ(ueber.Status, 2);
     EXPECT_EQ(DateiLesen(Pfad("eins.png")).substr(1, 3), "PNG");
+}
+
+}  // namespace
+
+namespace {
+
+// Targets that cannot be written are refused before any work, and a C source with its header (and
+// BMP) is put in place together or not at all: an earlier pair stays whole.
+TEST_F(FaroTest, TargetsAreCheckedFirstAndOutputsReplaceTogether) {
+    BmpSpeichern(ZweiFarben(), Pfad("b.bmp"));
+    Datei("alt.c", "alt");
+    Datei("alt.h", "alt");
+    fs::create_symlink("l2.c", Pfad("l1.c"));
+    fs::create_symlink("l1.c", Pfad("l2.c"));
+    fs::create_symlink(Pfad("fehlt/x.h"), Pfad("offen.h"));
+    ASSERT_EQ(mkfifo(Pfad("rohr.h").c_str(), 0600), 0);
+    const Zeilen vorher = Inhalt();
+    const struct {
+        const char* was;
+        Zeilen args;
+        std::string meldung;
+    } faelle[] = {
+        {"a loop of links",
+         {"-o", Pfad("l1.c")},
+         "faro: Datei \"" + Pfad("l1.c") + "\" kann nicht geschrieben werden"},
+        {"a header through a dangling link into a missing folder",
+         {"-o", Pfad("alt.c"), "--header", Pfad("offen.h")},
+         "faro: Datei \"" + Pfad("offen.h") + "\" kann nicht angelegt werden"},
+        {"a header into a pipe without a reader",
+         {"-o", Pfad("alt.c"), "--header", Pfad("rohr.h")},
+         "faro: Datei \"" + Pfad("rohr.h") + "\" kann nicht geöffnet werden"},
+        {"a BMP into a missing folder",
+         {"-o", Pfad("alt.c"), "--header", Pfad("alt.h"), "--bmp", Pfad("fehlt/b.bmp")},
+         "faro: Datei \"" + Pfad("fehlt/b.bmp") + "\" kann nicht angelegt werden"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Zeilen args = {"convert", Pfad("b.bmp")};
+        args.insert(args.end(), f.args.begin(), f.args.end());
+        const auto e = FaroLaufen(args);
+        EXPECT_EQ(e.Status, 1);
+        ASSERT_FALSE(e.FehlerZeilen().empty());
+        EXPECT_EQ(e.FehlerZeilen().back().rfind(f.meldung, 0), 0u) << e.Fehler;
+        EXPECT_EQ(DateiLesen(Pfad("alt.c")), "alt");
+        EXPECT_EQ(DateiLesen(Pfad("alt.h")), "alt");
+        EXPECT_TRUE(fs::is_symlink(Pfad("l1.c")));
+        EXPECT_EQ(Inhalt(), vorher);
+    }
+    const auto gut = FaroLaufen({"convert", Pfad("b.bmp"), "-o", Pfad("alt.c"), "--header", Pfad("alt.h")});
+    EXPECT_EQ(gut.Status, 0) << gut.Fehler;
+    EXPECT_NE(DateiLesen(Pfad("alt.c")), "alt");
+    EXPECT_NE(DateiLesen(Pfad("alt.h")), "alt");
+    EXPECT_EQ(Inhalt(), vorher);
+}
+
+// An input that is no file has no folder to put the C source in: -o must name it.
+TEST_F(FaroTest, InputThatIsNoFileNeedsAnOutput) {
+    for (const std::string eingabe : {"/dev/stdin", "/dev/zero"}) {
+        const auto e = FaroLaufen({"convert", eingabe, "--name", "bild"});
+        EXPECT_EQ(e.Status, 2) << eingabe;
+        EXPECT_EQ(e.Fehler, "faro: convert: \"" + eingabe +
+                                "\" ist keine Datei, neben der die C-Quelle liegen kann; -o nennt sie\n");
+    }
+    EXPECT_TRUE(Inhalt().empty());
 }
 
 }  // namespace

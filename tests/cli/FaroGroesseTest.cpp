@@ -115,3 +115,51 @@ TEST_F(FaroTest, TwentyMegapixelPhotoFitsInEveryVariant) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the header's size decides is refused from the header, before the pixels are decoded:
+// these files' pixel data end early, which a decode would report instead.
+TEST_F(FaroTest, RefusalsThatTheHeaderDecidesComeBeforeTheDecode) {
+    const auto kurz = [](std::int32_t w, std::int32_t h) {
+        return BmpDatei(w, h, 8, 1, Bytes({1, 1}), kTestPalette);  // one pixel, no end: cut off
+    };
+    const struct {
+        const char* was;
+        std::string datei;
+        Zeilen zusatz;
+        std::string meldung;  // after the picture's path or with "@" for it
+    } faelle[] = {
+        {"a side beyond the writer's 65535",
+         kurz(1, 70000),
+         {"--format", "plain16"},
+         "@: \"#\" nicht geschrieben: zu groß: höchstens 65535 x 65535 Pixel (1 x 70000)"},
+        {"more pixels than a palette holds",
+         kurz(4100, 4100),
+         {},
+         "@: \"#\" nicht geschrieben: zu viele Pixel für Palette (4100 x 4100 = 16810000 Pixel, höchstens "
+         "16777215; --size verkleinert)"},
+        {"a target size beyond the pixel limit",
+         kurz(7, 5),
+         {"--size", "65535x65535!"},
+         "Zielgröße von --size für Bild \"@\" ist zu groß: 65535 x 65535 Pixel, erlaubt sind höchstens "
+         "134217728 "
+         "Pixel"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const std::string bild = Datei("b.bmp", f.datei);
+        Zeilen args = {"convert", bild, "-o", Pfad("b.c")};
+        args.insert(args.end(), f.zusatz.begin(), f.zusatz.end());
+        const auto e = FaroLaufen(args);
+        std::string meldung = "faro: " + f.meldung;
+        meldung.replace(meldung.find('@'), 1, bild);
+        if (const auto raute = meldung.find('#'); raute != std::string::npos)
+            meldung.replace(raute, 1, Pfad("b.c"));
+        EXPECT_EQ(e.Status, 1);
+        EXPECT_EQ(e.Fehler, meldung + "\n");
+        EXPECT_EQ(Inhalt(), (Zeilen{"b.bmp"}));
+    }
+}
+
+}  // namespace

@@ -62,6 +62,8 @@ TEST_F(FaroTest, UsageErrorsExitTwoWithOneLine) {
          "faro: convert: bei mehreren Bildern muss --bmp"},
         {{"convert", "a.png", "-o", ""}, "faro: convert: -o braucht einen Dateinamen, nicht \"\""},
         {{"convert", "a.png", "--bmp="}, "faro: convert: --bmp braucht einen Dateinamen"},
+        {{"convert", "a.png", "--header", ""},
+         "faro: convert: --header braucht einen Dateinamen, nicht \"\""},
         {{"decode", "x.c", "-o", ""}, "faro: decode: -o braucht einen Dateinamen"},
         {{"convert", "a.png", "--size", "320x0"},
          "faro: convert: --size erwartet BxH oder BxH! (je 1 bis 65535), nicht \"320x0\""},
@@ -223,6 +225,21 @@ TEST_F(FaroTest, SourcesBeyondTheLimitOrEndingEarlyExitOneAndDecodeWritesNothing
          "@: die Pixeldaten enthalten nur 3 von 5 Pixeln", 3},
         {"a palette-coded stream that ends early", beispiel::kKopf5 + "  0x0038};\r\n",
          "@: die Pixeldaten enthalten nur 7 von 8 Pixeln", 7},
+        // What follows the array is not pixel data, as the device decoder sees it: the writer's ende
+        // line, numbers after the closing brace, the empty place of a comma before it.
+        {"a stream that ends early, then the writer's ende line",
+         beispiel::kKopf5 + "  0x8000};\r\n /* ende */ \r\n/* Gesamte Laenge: 23 Bytes */\r\n",
+         "@: die Pixeldaten enthalten nur 5 von 8 Pixeln", 5},
+        {"plain data that end early, then the writer's ende line",
+         kopf16 + "  5,  /* dX */\r\n  1,  /* dY */\r\n0xF81F,0xFFFF,0x0000,0x51A2};\r\n /* ende */ \r\n",
+         "@: die Pixeldaten enthalten nur 4 von 5 Pixeln", 4},
+        {"plain data that end early in a character the parser cannot pass",
+         kopf16 + "  5,  /* dX */\r\n  1,  /* dY */\r\n0xF81F,0xFFFF,0x0000,0x51A2;\r\n};\r\n",
+         "@: die Pixeldaten enthalten nur 4 von 5 Pixeln", 4},
+        {"numbers after the closing brace", beispiel::kKopf5 + "  0x8000};\r\n  0x0044,\r\n",
+         "@: die Pixeldaten enthalten nur 5 von 8 Pixeln", 5},
+        {"a comma before the closing brace", beispiel::kKopf5 + "  0x8000,\r\n};\r\n /* ende */ \r\n",
+         "@: die Pixeldaten enthalten nur 5 von 8 Pixeln", 5},
         {"a code width of 9 bits and a large header",
          "const unsigned short int g [] = \r\n{ 0x0905,\r\n  0,\r\n  11585,\r\n  11585,\r\n/* Palettenanfang "
          "*/\r\n"

@@ -26,4 +26,21 @@ TEST(Ansi, RoundTripOfEveryByte) {
     EXPECT_EQ(AnsiZuUtf8("Eintr\xE4ge"), "Eintr\xC3\xA4ge");
 }
 
+// Valid UTF-8 passes as it is; each byte of what is not, and each control character, shows as \xNN.
+TEST(Ansi, MaskedForMessages) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"B\xC3\xA4ume \xE2\x82\xAC \xF0\x9F\x98\x80", "B\xC3\xA4ume \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"a\xFF"
+         "b",
+         "a\\xFFb"},
+        {"Bild \xE4.bmp", "Bild \\xE4.bmp"},           // Windows-1252 "ä"
+        {"\xC3", "\\xC3"},                             // cut off
+        {"\xC0\xAF", "\\xC0\\xAF"},                    // an overlong "/"
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},           // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
+        {"x\ny\x1B[2J\x7F", "x\\x0Ay\\x1B[2J\\x7F"},   // a line end and a terminal escape in a name
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(Utf8Maskiert(in), out) << in;
+}
+
 }  // namespace

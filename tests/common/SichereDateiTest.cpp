@@ -231,6 +231,139 @@ TEST_P(SichereDateiTest, KilledSaveLeavesOldFileAndNothingElse) {
     }
 }
 
+// Killed at any moment of saves, to new targets and over an existing one: a new target is there
+// whole or not at all, with nothing beside it; an existing one stays whole, and what a kill can
+// leave beside it is a complete file of its temporary name.
+TEST_P(SichereDateiTest, KilledAtAnyMomentLeavesWholeFilesOnly) {
+    if (!GetParam()) GTEST_SKIP() << "a named temporary file outlives a SIGKILL";
+    const std::string inhalt(1 << 16, 'n');
+    std::ofstream(dir_ / "alt.c") << inhalt;
+    std::srand(12345);
+    for (int runde = 0; runde < 150; ++runde) {
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            for (int i = 0;; ++i)
+                for (const std::string& name :
+                     {"neu-" + std::to_string(runde) + "-" + std::to_string(i) + ".c",
+                      std::string("alt.c")}) {
+                    SichereDatei d((dir_ / name).string());
+                    d.Schreiben(inhalt.data(), inhalt.size());
+                    d.Abschliessen();
+                }
+        }
+        usleep(useconds_t(200 + std::rand() % 3000));
+        kill(kind, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    }
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        const std::string name = e.path().filename().string();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DateiLesen(e.path()), inhalt);
+        EXPECT_TRUE(name.ends_with(".c") || name.starts_with("alt.c.tmp-"));
+    }
+}
+
+// Saves that belong together are put in place under a SignalSperre: a signal that comes
+// meanwhile ends the program only after both.
+TEST_P(SichereDateiTest, SignalWaitsUntilSavesThatBelongTogetherAreInPlace) {
+    std::ofstream(dir_ / "a.c") << "alt";
+    std::ofstream(dir_ / "a.h") << "alt";
+    EXPECT_EXIT(
+        {
+            std::signal(SIGTERM, SIG_DFL);
+            SichereDatei::BeiSignalenAufraeumen();
+            SichereDatei c((dir_ / "a.c").string());
+            SichereDatei h((dir_ / "a.h").string());
+            c.Schreiben("neu", 3);
+            h.Schreiben("neu", 3);
+            c.Sichern();
+            h.Sichern();
+            const SignalSperre sperre;
+            c.Ersetzen();
+            std::raise(SIGTERM);
+            h.Ersetzen();
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(DateiLesen(dir_ / "a.c"), "neu");
+    EXPECT_EQ(DateiLesen(dir_ / "a.h"), "neu");
+    EXPECT_EQ(Dateien(), 2u);
+}
+
+// Saves that belong together are put in place together, or, when one of them fails, none is.
+TEST_P(SichereDateiTest, SavesThatBelongTogetherReplaceTogetherOrNotAtAll) {
+    std::ofstream(dir_ / "a.c") << "alt";
+    std::ofstream(dir_ / "a.h") << "alt";
+    const auto speichern = [](const fs::path& p) {
+        SichereDatei d(p.string());
+        d.Schreiben("neu", 3);
+        d.Abschliessen();
+    };
+    {
+        GemeinsamErsetzen gruppe;
+        speichern(dir_ / "a.c");
+        EXPECT_EQ(DateiLesen(dir_ / "a.c"), "alt");  // waits for the others
+        EXPECT_THROW(speichern(dir_ / "fehlt" / "a.h"), DateiFehler);
+    }
+    EXPECT_EQ(DateiLesen(dir_ / "a.c"), "alt");
+    EXPECT_EQ(Dateien(), 2u);
+    {
+        GemeinsamErsetzen gruppe;
+        speichern(dir_ / "a.c");
+        speichern(dir_ / "a.h");
+        speichern(dir_ / "neu.bmp");
+        EXPECT_EQ(DateiLesen(dir_ / "a.h"), "alt");
+        gruppe.Ersetzen();
+    }
+    EXPECT_EQ(DateiLesen(dir_ / "a.c"), "neu");
+    EXPECT_EQ(DateiLesen(dir_ / "a.h"), "neu");
+    EXPECT_EQ(DateiLesen(dir_ / "neu.bmp"), "neu");
+    EXPECT_EQ(Dateien(), 3u);
+}
+
+// Runs racing to write the same pair leave the pair of one run.
+TEST_P(SichereDateiTest, RacingSavesOfAPairLeaveOneRunsPair) {
+    for (int runde = 0; runde < 12; ++runde) {
+        std::vector<pid_t> kinder;
+        for (int k = 0; k < 8; ++k) {
+            const pid_t kind = fork();
+            ASSERT_GE(kind, 0);
+            if (kind == 0) {
+                const std::string inhalt = std::to_string(k) + std::string(4096, 'x');
+                for (int mal = 0; mal < 4; ++mal) {
+                    GemeinsamErsetzen gruppe;
+                    for (const char* name : {"a.c", "a.h"}) {
+                        SichereDatei d((dir_ / name).string());
+                        d.Schreiben(inhalt.data(), inhalt.size());
+                        d.Abschliessen();
+                    }
+                    gruppe.Ersetzen();
+                }
+                _exit(0);
+            }
+            kinder.push_back(kind);
+        }
+        for (const pid_t kind : kinder) {
+            int status = 0;
+            ASSERT_EQ(waitpid(kind, &status, 0), kind);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        EXPECT_EQ(DateiLesen(dir_ / "a.c"), DateiLesen(dir_ / "a.h")) << runde;
+    }
+    EXPECT_EQ(Dateien(), 2u);
+}
+
+// A loop of links names no file: it is refused, and the links stay links.
+TEST_P(SichereDateiTest, LinkLoopIsRefused) {
+    fs::create_symlink("l2.c", dir_ / "l1.c");
+    fs::create_symlink("l1.c", dir_ / "l2.c");
+    EXPECT_THROW(SichereDatei{(dir_ / "l1.c").string()}, DateiFehler);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "l1.c"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "l2.c"));
+    EXPECT_EQ(Dateien(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Temporaer, SichereDateiTest, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "Anonymous" : "Named"; });
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 TEST(FitSize, KeepsAspectNeverEnlargesAndExactIsExact) {
@@ -58,6 +62,51 @@ TEST(AreaScale, AveragesTheCoveredArea) {
     const Bitmap f = FlaecheSkalieren(flach, 5, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) EXPECT_EQ(f.Pixel(x, y), 0x336699u) << x << "," << y;
+}
+
+// Against the definition, pixel by pixel: the overlap of each source pixel with the target pixel's
+// area, in original pixels, for pictures scaled down, stretched, enlarged and decoded at 1/2 to 1/8.
+TEST(AreaScale, MatchesTheAreaDefinitionForAnySizes) {
+    const auto achse = [](int quelle, int ziel, int ursprung, int k, int i) {
+        int t = 1;
+        while (t < 8 && (ursprung + t - 1) / t != quelle) t *= 2;
+        if ((ursprung + t - 1) / t != quelle) ursprung = quelle, t = 1;
+        const double von = double(k) * ursprung / ziel, bis = double(k + 1) * ursprung / ziel;
+        const double lo = std::max(von, double(i) * t),
+                     hi = std::min(bis, std::min(double(i + 1) * t, double(ursprung)));
+        return std::max(0.0, hi - lo) * ziel / ursprung;
+    };
+    const struct {
+        int qb, qh, zb, zh, ub, uh;
+    } faelle[] = {
+        {97, 61, 13, 7, 97, 61},  {97, 61, 97, 61, 97, 61}, {5, 3, 17, 11, 5, 3},    {1000, 3, 7, 2, 1000, 3},
+        {3, 1000, 2, 9, 3, 1000}, {13, 8, 5, 3, 100, 57},   {25, 15, 4, 4, 100, 57}, {40, 30, 39, 29, 40, 30},
+    };
+    std::uint32_t zufall = 7;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.qb) + "x" + std::to_string(f.qh) + " -> " + std::to_string(f.zb) + "x" +
+                     std::to_string(f.zh));
+        std::vector<std::uint8_t> quelle(std::size_t(f.qb) * std::size_t(f.qh));
+        for (auto& v : quelle) v = std::uint8_t((zufall = zufall * 1103515245u + 12345u) >> 24);
+        Bitmap farbig(f.qb, f.qh);
+        for (int y = 0; y < f.qh; ++y)
+            for (int x = 0; x < f.qb; ++x)
+                farbig.SetPixel(x, y, TColor(quelle[std::size_t(y * f.qb + x)]) << 8);
+        const Bitmap z = FlaecheSkalieren(farbig, f.zb, f.zh, f.ub, f.uh);
+        int abweichend = 0;
+        for (int y = 0; y < f.zh; ++y)
+            for (int x = 0; x < f.zb; ++x) {
+                double summe = 0;
+                for (int j = 0; j < f.qh; ++j)
+                    for (int i = 0; i < f.qb; ++i)
+                        summe += achse(f.qh, f.zh, f.uh, y, j) * achse(f.qb, f.zb, f.ub, x, i) *
+                                 quelle[std::size_t(j * f.qb + i)];
+                const int erwartet = int(summe + 0.5), ist = int(z.Pixel(x, y) >> 8 & 0xFF);
+                EXPECT_LE(std::abs(ist - erwartet), 1) << x << "," << y << ": " << summe;
+                abweichend += ist != erwartet;
+            }
+        EXPECT_LE(abweichend, f.zb * f.zh / 50) << "rounded off the nearest value";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "common/Convert.h"
+#include "faro_image.h"
 #include "tests/cli/FaroLauf.h"
 #include "tests/device/Geraet.h"
 
@@ -122,6 +123,40 @@ TEST_F(Programm, RowsOfTheCompiledPictureAreWhatFaroDecodeDraws) {
         EXPECT_EQ(wort, "status");
         EXPECT_EQ(status, 1);  // FARO_END
     }
+}
+
+// A C source whose stream ends early is data ending early for decode, info and pixels exactly
+// when the firmware decoder finds it short, whatever follows the array: the writer's ende line,
+// numbers after the closing brace, a comma before it.
+TEST_F(Programm, ReadingAcceptsAStreamExactlyWhenTheFirmwareDecoderDoes) {
+    int gekuerzt = 0;
+    for (const char* format : {"compressed", "plain8", "plain16"}) {
+        SCOPED_TRACE(format);
+        ASSERT_NO_FATAL_FAILURE(Wandeln("bild", GeraeteBild(9, 5, 3), {"--colors", "5", "--format", format}));
+        const std::string ganz = DateiLesen(Pfad("bild.c"));
+        const std::size_t klammer = ganz.find('}');
+        for (int weg = 0; weg <= 4; ++weg)
+            for (const char* danach : {"};", ", };", "};\r\n  0x1234, 0x5678,", "\r\n /* ende */ \r\n};"}) {
+                // The last `weg` numbers taken from before the closing brace.
+                std::string text = ganz.substr(0, klammer);
+                for (int i = 0; i < weg; ++i) text.erase(text.find_last_of(','));
+                text += danach + ganz.substr(klammer + 2);
+                SCOPED_TRACE(std::to_string(weg) + " numbers fewer, then " + danach);
+                const std::vector<unsigned short> worte = QuellWorte(text);
+                faro_image bild;
+                faro_status status = faro_open(&bild, worte.data(), worte.size());
+                std::vector<unsigned short> reihe(faro_width(&bild) + 1);
+                while (status == FARO_OK) status = faro_next_row(&bild, reihe.data());
+                const bool geraetGanz = status == FARO_END;
+                gekuerzt += !geraetGanz;
+                DateiSchreiben(Pfad("gekuerzt.c"), text);
+                for (const char* befehl : {"info", "pixels"})
+                    EXPECT_EQ(FaroLaufen({befehl, Pfad("gekuerzt.c")}).Status, geraetGanz ? 0 : 1) << befehl;
+                EXPECT_EQ(FaroLaufen({"decode", Pfad("gekuerzt.c"), "-o", Pfad("g.png")}).Status,
+                          geraetGanz ? 0 : 1);
+            }
+    }
+    EXPECT_GT(gekuerzt, 0);
 }
 
 TEST_F(Programm, CppUsesTheGeneratedSourceAsCOrWithTheHeaderForcedIn) {
@@ -389,11 +424,12 @@ TEST_F(Programm, HeaderNeedsACIdentifierAndDeclaresTheArray) {
     EXPECT_NE(DateiLesen(Pfad("aus/zwei.h")).find("extern const unsigned short int zwei[] FARO_PLACEMENT;"),
               std::string::npos);
     EXPECT_NE(DateiLesen(Pfad("aus/eins.h")).find("#define EINS_WIDTH 5u"), std::string::npos);
-    // An output that cannot be saved fails like any other and leaves no temporary file.
+    // An output that cannot be saved fails like any other, before any work: neither the C source
+    // nor a temporary file is left.
     const FaroErgebnis f =
         FaroLaufen({"convert", Pfad("eins.png"), "-o", Pfad("e.c"), "--header", Pfad("fehlt/e.h")});
     EXPECT_EQ(f.Status, 1) << f.Fehler;
-    EXPECT_EQ(Inhalt(), (Zeilen{"Straße 2.png", "a.c", "a.h", "aus", "b.c", "e.c", "eins.png", "zwei.png"}));
+    EXPECT_EQ(Inhalt(), (Zeilen{"Straße 2.png", "a.c", "a.h", "aus", "b.c", "eins.png", "zwei.png"}));
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ bool Komprimieren(j_compress_ptr cinfo, JpegFehlerstelle* f, const JpegOptionen*
     jpeg_set_defaults(cinfo);
     if (opt->farbraum == JpegOptionen::Farbraum::Grau) jpeg_set_colorspace(cinfo, JCS_GRAYSCALE);
     jpeg_set_quality(cinfo, opt->qualitaet, TRUE);
+    if (opt->ohneUnterabtastung)
+        for (int i = 0; i < cinfo->num_components; ++i)
+            cinfo->comp_info[i].h_samp_factor = cinfo->comp_info[i].v_samp_factor = 1;
     if (opt->progressiv) jpeg_simple_progression(cinfo);
     jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height)

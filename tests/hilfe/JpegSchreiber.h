@@ -12,6 +12,7 @@ struct JpegOptionen {
     bool progressiv = false;
     // Cmyk stores inverted values with an Adobe marker, as CMYK JPEGs are usually written.
     Farbraum farbraum = Farbraum::Farbe;
+    bool ohneUnterabtastung = false;  // every component at full resolution (4:4:4)
 };
 
 // bmp must be 24-bit. Saved through SichereDatei; throws DateiFehler.

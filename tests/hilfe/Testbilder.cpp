@@ -54,3 +54,20 @@ Bitmap Bloecke(int w, int h) {
         for (int x = 0; x < w; ++x) b.SetPixel(x, y, BlockFarbe(x / 16, y / 16));
     return b;
 }
+
+void KleinEndianSetzen(std::string& s, std::size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s[at + std::size_t(i)] = char(v >> (8 * i));
+}
+
+void BmpKopfSetzen(std::string& datei, int w, int h, int bits, std::uint32_t infoKopf,
+                   std::uint32_t kompression) {
+    datei[0] = 'B', datei[1] = 'M';
+    KleinEndianSetzen(datei, 2, std::uint32_t(datei.size()));
+    KleinEndianSetzen(datei, 10, 14 + infoKopf);
+    KleinEndianSetzen(datei, 14, infoKopf);
+    KleinEndianSetzen(datei, 18, std::uint32_t(w));
+    KleinEndianSetzen(datei, 22, std::uint32_t(h));
+    KleinEndianSetzen(datei, 26, 1, 2);  // one plane
+    KleinEndianSetzen(datei, 28, std::uint32_t(bits), 2);
+    KleinEndianSetzen(datei, 30, kompression);
+}

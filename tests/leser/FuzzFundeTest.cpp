@@ -25,6 +25,8 @@ const std::map<std::string, QuellDurchlauf> kErwartet = {
     {"plain8-beispiel.c", {LeseArt::Gelesen, true}},
     {"fund-palette-ueber-dateiende.c", {LeseArt::KeinPalettenende, true}},
     {"fund-palettenende-fehlt-nach-grossem-bild.c", {LeseArt::KeinPalettenende, true}},
+    {"fund-40-leerzeichen-in-datenzeile.c", {LeseArt::Gelesen, true}},
+    {"fund-vier-zahlen-ueber-vier-bloecke.c", {LeseArt::Gelesen, true}},
 };
 
 TEST(FuzzFunde, SeedsAndFindingsPassEveryCheckOfTheTarget) {

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <thread>
+
+#include <unistd.h>
+#include <csignal>
 
 #include "common/PixelGrenze.h"
 #include "leser/BildDekodieren.h"
@@ -161,6 +165,9 @@ TEST(QuelleLesen, DataLinesCloseToTheWritersShapeReadAsTheParserReadsThem) {
         "0x1234, 0x5678,  ",
         "0x1234}0x5678,",
         ",0x1234,",
+        // Wider gaps than the line reading many at a time gathers from.
+        "0x1234,                                        0x5678,0x9ABC,0xDEF0,",
+        "  0x1234,  0x5678,  0x9ABC,                                        0xDEF0,  0x0001,",
     };
     const std::vector<std::uint16_t> danach = {1, 2, 3, 4, 5, 6, 7, 8};
     for (const std::string zeile : zeilen) {
@@ -213,7 +220,7 @@ TEST(QuelleLesen, ALineChangedAmidLinesOfOneLayoutReadsAsTheParserReadsIt) {
                 if (anders != zeile) varianten.push_back(anders);
             }
             varianten.push_back(std::string(zeile).erase(i, 1));
-            varianten.push_back(std::string(zeile).insert(i, " "));
+            varianten.push_back(zeile.substr(0, i) + ' ' + zeile.substr(i));
         }
         for (const std::string& anders : varianten) {
             SCOPED_TRACE(anders);
@@ -314,6 +321,20 @@ TEST(QuelleLesen, HandEditedAndOddFiles) {
          "es fehlt die Endeklammer: Zeile 6 lautet :0x0001,0x0002,",
          {0, 3, 1},
          {1, 2}},
+        {"the data in one line longer than is read",
+         PlainKopf(100, 1) +
+             [] {
+                 std::string z;
+                 for (int i = 0; i < 100; ++i) z += "0x0001,";
+                 return z + " 0 };\r\n";
+             }(),
+         "es fehlt die Endeklammer: Zeile 6 ist zu lang (705 Zeichen, gelesen werden die ersten 255)",
+         {0, 100, 1},
+         [] {
+             std::vector<std::uint16_t> w(36, 1);
+             w.push_back(0);  // "0x0", where the line is cut
+             return w;
+         }()},
         {"the data end in blank lines without a closing brace",
          PlainKopf(3, 1) + "0x0001,\r\n\r\n   \r\n",
          "es fehlt die Endeklammer: Zeile 8 lautet :   ",
@@ -521,6 +542,42 @@ TEST(QuelleLesen, StoreFollowsTheWordsReadAndThePixelLimitRefusesFirst) {
     EXPECT_THAT(gross.Text, HasSubstr(std::to_string(PixelGrenze())));
     EXPECT_EQ(frisch->WorteGelesen, 0);
     EXPECT_EQ(frisch->WortPuffer.size(), 0u);
+}
+
+// An input without an end (here a pipe that is written to until it is closed) is read no further
+// than a C source can be: before its array, and for the words of the picture its header gives.
+TEST(QuelleLesen, InputsWithoutAnEndAreReadNoFurtherThanTheirPictureNeeds) {
+    std::signal(SIGPIPE, SIG_IGN);
+    const struct {
+        const char* was;
+        std::string anfang;  // then blanks without end
+        std::string meldung;
+        LeseArt art;
+    } faelle[] = {
+        {"no array", "", "ist keine C-Bildquelle: in ihren ersten 64 MiB steht kein Array", LeseArt::ZuLang},
+        {"data without an end", testquelle::Kopf("t", 0, 0, 2, 1) + "0x0001,",
+         "ist länger, als eine C-Quelle eines Bildes von 2 x 1 Pixeln sein kann", LeseArt::ZuLang},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        int rohr[2];
+        ASSERT_EQ(pipe(rohr), 0);
+        std::thread schreiber([&] {
+            std::string block = f.anfang + std::string(1 << 16, ' ');
+            for (;;) {
+                if (write(rohr[1], block.data(), block.size()) < 0) break;
+                block.assign(1 << 16, ' ');
+            }
+            close(rohr[1]);
+        });
+        const std::string pfad = "/proc/self/fd/" + std::to_string(rohr[0]);
+        auto d = std::make_unique<BildDaten>();
+        const LeseErgebnis e = QuelleLesen(pfad, *d);
+        close(rohr[0]);
+        schreiber.join();
+        EXPECT_EQ(e.Art, f.art);
+        EXPECT_THAT(e.Text, HasSubstr("Datei \"" + pfad + "\" " + f.meldung));
+    }
 }
 
 TEST(QuelleLesen, FileThatCannotBeReadThrowsAndChangesNothing) {

@@ -30,6 +30,10 @@ TEST(ZeilenMuster, LearnsTheWritersLayoutsOnly) {
         {"x0001,\n", 0},
         {std::string(122, ' ') + "0x0001\n", 0},  // 128 bytes and one more
         {std::string(121, ' ') + "0x0001\n", 1},
+        // Four numbers over more than three blocks of 16 bytes: left to the general parser.
+        {"0x0001," + std::string(40, ' ') + "0x0002,0x0003,0x0004,\n", 0},
+        {"0x0001,0x0002,0x0003,0x0004," + std::string(40, ' ') + "0x0005,\n", 5},
+        {"0x0001," + std::string(18, ' ') + "0x0002,0x0003,0x0004,\n", 4},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.zeile);

@@ -1,0 +1,9 @@
+const unsigned short int bild [] = 
+{ 0x0000,  /* Format-ID */
+  0xF81F, /* hollow */
+  8,  /* dX */
+  2,  /* dY */
+0xF81F,0xFFFF,0x0000,0x51A2,                                        0xFFFF,0x1234,0x4321,0x0001,
+0xF81F,0xFFFF,0x0000,0x51A2,0xFFFF,                                        0x1234,0x4321,0x0001,
+ 0 };
+/* Gesamte Laenge: 35 Bytes */
