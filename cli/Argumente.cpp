@@ -20,6 +20,8 @@ std::vector<OptionsBeschreibung> OptionenFuer(Befehl b) {
                     {"--size", 0, true},     {"--max-pixels", 0, true}, {"--header", 0, true}};
         case Befehl::Decode:
             return {{"--output", 'o', true}, {"--max-pixels", 0, true}};
+        case Befehl::Name:
+            return {};
         default:
             return {{"--max-pixels", 0, true}};
     }
@@ -30,6 +32,7 @@ std::optional<Befehl> BefehlAusName(const std::string& name) {
     if (name == "decode") return Befehl::Decode;
     if (name == "info") return Befehl::Info;
     if (name == "pixels") return Befehl::Pixels;
+    if (name == "name") return Befehl::Name;
     return std::nullopt;
 }
 
@@ -105,10 +108,10 @@ void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option,
 
 void AufrufPruefen(const Aufruf& a) {
     const std::string name = BefehlsName(a.Kommando);
+    const bool bilder = a.Kommando == Befehl::Convert || a.Kommando == Befehl::Name;
     if (a.Eingaben.empty())
-        throw AufrufFehler(a.Kommando == Befehl::Convert ? "convert: kein Bild angegeben"
-                                                         : name + ": keine C-Quelle angegeben");
-    if (a.Kommando != Befehl::Convert && a.Eingaben.size() > 1)
+        throw AufrufFehler(bilder ? name + ": kein Bild angegeben" : name + ": keine C-Quelle angegeben");
+    if (!bilder && a.Eingaben.size() > 1)
         throw AufrufFehler(name + ": genau eine C-Quelle erwartet, nicht " +
                            std::to_string(a.Eingaben.size()));
     if (a.Kommando == Befehl::Convert && a.Name && a.Eingaben.size() > 1)
@@ -133,6 +136,8 @@ std::string BefehlsName(Befehl befehl) {
             return "info";
         case Befehl::Pixels:
             return "pixels";
+        case Befehl::Name:
+            return "name";
         default:
             return "";
     }
@@ -278,6 +283,7 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                "  decode QUELLE.c -o A  C-Quelle im Maßstab 1:1 als PNG oder BMP zeichnen\n"
                "  info QUELLE.c         Kopfwerte, Palette und Meldung des Lesers zeigen\n"
                "  pixels QUELLE.c       die Pixelliste zeigen, eine Zeile je Pixel\n"
+               "  name BILD...          den C-Namen zeigen, den convert einem Bild gibt\n"
                "\n"
                "  -h, --help            diese Hilfe; faro BEFEHL --help zeigt die Hilfe eines Befehls\n"
                "  -V, --version         die Version zeigen\n"
@@ -353,6 +359,18 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                    "\n"
                    "Beispiel:\n"
                    "  faro pixels src/logo.c | head\n";
+        case Befehl::Name:
+            return "Aufruf: faro name BILD...\n"
+                   "\n"
+                   "Zeigt je Bild in einer Zeile den C-Namen, den convert ohne --name dem Array und den\n"
+                   "Dateien gibt (aus dem Dateinamen, wie Farolin ihn vorschlägt). Das Bild wird nicht\n"
+                   "gelesen. Ein Name, der kein C-Bezeichner ist, wird wie bei convert abgelehnt\n"
+                   "(Rückgabewert 2).\n"
+                   "\n"
+                   "  -h, --help            diese Hilfe\n"
+                   "\n"
+                   "Beispiel:\n"
+                   "  faro name bilder/Straße_2.png     # Strasse_2\n";
         default:
             return HilfeText(std::nullopt);
     }

@@ -18,7 +18,7 @@ class AufrufFehler : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class Befehl { Hilfe, Version, Convert, Decode, Info, Pixels };
+enum class Befehl { Hilfe, Version, Convert, Decode, Info, Pixels, Name };
 
 struct HollowAngabe {
     enum class Sorte { Standard, Keine, Punkt, Farbe, Alpha };

@@ -24,3 +24,5 @@ int ConvertAusfuehren(const Aufruf& a);
 int DecodeAusfuehren(const Aufruf& a);
 int InfoAusfuehren(const Aufruf& a);
 int PixelsAusfuehren(const Aufruf& a);
+// faro name: the C name of each picture, one line each (in CBezeichner.cpp).
+int NameAusfuehren(const Aufruf& a);

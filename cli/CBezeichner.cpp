@@ -1,8 +1,13 @@
 #include "cli/CBezeichner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string_view>
+
+#include "cli/Argumente.h"
+#include "cli/Befehle.h"
+#include "wandlung/FarolinKern.h"
 
 namespace {
 
@@ -81,4 +86,21 @@ bool IstCBezeichner(const std::string& name) {
         return false;
     return std::find(std::begin(kSchluesselwoerter), std::end(kSchluesselwoerter), name) ==
            std::end(kSchluesselwoerter);
+}
+
+std::string CNamePruefen(const std::string& befehl, const std::optional<std::string>& name,
+                         const std::string& bild) {
+    const std::string cName = name ? *name : CNameAusPfad(bild);
+    if (IstCBezeichner(cName)) return cName;
+    throw AufrufFehler(befehl + ": \"" + cName + "\"" + (name ? "" : " (aus \"" + bild + "\")") +
+                       " ist kein C-Name (Buchstaben, Ziffern und _, vorn keine Ziffer, kein Schlüsselwort); "
+                       "--name NAME gibt einen");
+}
+
+int NameAusfuehren(const Aufruf& a) {
+    // Every name is checked before any is printed, so a build never takes a partial list.
+    std::string zeilen;
+    for (const auto& bild : a.Eingaben) zeilen += CNamePruefen("name", std::nullopt, bild) + "\n";
+    std::fputs(zeilen.c_str(), stdout);
+    return 0;
 }

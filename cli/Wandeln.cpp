@@ -55,15 +55,6 @@ Ziele ZieleBestimmen(const Aufruf& a, const std::string& bild) {
     return z;
 }
 
-// What faro writes must compile as it means, so the array's name must be a C identifier.
-void CNamePruefen(const Aufruf& a, const std::string& bild) {
-    const std::string name = a.Name ? *a.Name : CNameAusPfad(bild);
-    if (IstCBezeichner(name)) return;
-    throw AufrufFehler("convert: \"" + name + "\"" + (a.Name ? "" : " (aus \"" + bild + "\")") +
-                       " ist kein C-Name (Buchstaben, Ziffern und _, vorn keine Ziffer, kein Schlüsselwort); "
-                       "--name NAME gibt einen");
-}
-
 std::vector<Ziele> AlleZiele(const Aufruf& a) {
     if (a.Eingaben.size() > 1) {
         if (a.Ausgabe && !IstOrdner(*a.Ausgabe))
@@ -88,7 +79,7 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
     for (const auto& bild : a.Eingaben) belegt.insert(kanonisch(bild));
     for (const auto& bild : a.Eingaben) {
         alle.push_back(ZieleBestimmen(a, bild));
-        if (alle.back().C) CNamePruefen(a, bild);
+        if (alle.back().C) CNamePruefen("convert", a.Name, bild);
         for (const auto& ziel : {alle.back().C, alle.back().Bmp, alle.back().Kopf})
             if (ziel && !belegt.insert(kanonisch(*ziel)).second)
                 throw AufrufFehler("convert: \"" + *ziel + "\" wäre zweimal Ziel oder ist ein Eingabebild");

@@ -3,7 +3,6 @@
 // pixels that faro decode draws. The same from C++, the drawing example of the format
 // description, and a run on an emulated Cortex-M3.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <sstream>
@@ -11,25 +10,11 @@
 #include "common/Convert.h"
 #include "tests/cli/FaroLauf.h"
 #include "tests/device/Geraet.h"
+#include "tests/hilfe/Ausfuehren.h"
 
 namespace {
 
 const std::string kWarnungen = " -std=c99 -Wall -Wextra -Wpedantic -Wconversion -Werror ";
-
-std::string Q(const std::string& s) {
-    return "'" + s + "'";
-}
-
-// Runs a shell command; its standard output and error in `ausgabe`, the exit status returned.
-int Ausfuehren(const std::string& befehl, std::string& ausgabe) {
-    ausgabe.clear();
-    std::FILE* f = popen((befehl + " 2>&1").c_str(), "r");
-    if (!f) return -1;
-    char puffer[4096];
-    for (std::size_t n; (n = std::fread(puffer, 1, sizeof puffer, f)) > 0;) ausgabe.append(puffer, n);
-    const int status = pclose(f);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string Bibliothek() {
     return std::string(" -I") + FARO_DEVICE_DIR + " " + FARO_DEVICE_DIR + "/faro_image.c ";
