@@ -15,6 +15,7 @@
 #include "leser/Dekoder.h"
 #include "leser/PixListe.h"
 #include "leser/QuelleLeser.h"
+#include "leser/RohLeser.h"
 
 namespace fs = std::filesystem;
 
@@ -43,7 +44,8 @@ Gelesen QuelleOeffnen(const std::string& pfad) {
     if (IstOrdner(pfad))
         throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: das ist ein Ordner");
     Gelesen g;
-    g.Ergebnis = QuelleLesen(pfad, *g.Daten);
+    // A raw file (faro convert --raw) holds the same words as the C source.
+    g.Ergebnis = IstRohDatei(pfad) ? RohLesen(pfad, *g.Daten) : QuelleLesen(pfad, *g.Daten);
     if (!g.Ergebnis.Beschwerde()) g.Bestand = GespeichertePixelZaehlen(*g.Daten);
     return g;
 }

@@ -18,6 +18,7 @@ enum class LeseArt {
     KeineEndeklammer,          // the file ended before the data words' closing brace
     ZuVielePalettenEintraege,  // read, with the palette cut to 256 entries
     ZuGross,                   // the header's picture is beyond the pixel limit; no data words read
+    RohUnvollstaendig,         // a raw file (RohLeser.h) that ends in its header or palette, or in a word
 };
 
 struct LeseErgebnis {
