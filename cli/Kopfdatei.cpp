@@ -23,11 +23,13 @@ std::string KopfText(const std::string& cName, int worte, int dX, int dY) {
     std::ostringstream t;
     t << "/* The C image source array " << cName << ": faro_open(&img, " << cName << ", " << gross
       << "_WORDS) */" << n << "#ifndef " << waechter << n << "#define " << waechter << n << n
+      << "/* Where the array is placed: a firmware defines it, e.g. PROGMEM on an AVR. */" << n
+      << "#ifndef FARO_PLACEMENT" << n << "#define FARO_PLACEMENT" << n << "#endif" << n << n
       << "#ifdef __cplusplus" << n << "extern \"C\" {" << n << "#endif" << n << n
-      << "extern const unsigned short int " << cName << "[];" << n << n << "#ifdef __cplusplus" << n << "}"
-      << n << "#endif" << n << n << "#define " << gross << "_WORDS " << worte << "u" << n << "#define "
-      << gross << "_WIDTH " << dX << "u" << n << "#define " << gross << "_HEIGHT " << dY << "u" << n << n
-      << "#endif" << n;
+      << "extern const unsigned short int " << cName << "[] FARO_PLACEMENT;" << n << n << "#ifdef __cplusplus"
+      << n << "}" << n << "#endif" << n << n << "#define " << gross << "_WORDS " << worte << "u" << n
+      << "#define " << gross << "_WIDTH " << dX << "u" << n << "#define " << gross << "_HEIGHT " << dY << "u"
+      << n << n << "#endif" << n;
     return t.str();
 }
 

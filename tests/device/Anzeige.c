@@ -2,7 +2,7 @@
  * is given as "y x: words" in hexadecimal. */
 #include <stdio.h>
 
-int draw_logo(unsigned x, unsigned y);
+int draw_logo(long x, unsigned y);
 
 void display_write_row(unsigned x, unsigned y, const unsigned short* pixels, unsigned count) {
     unsigned i;
@@ -12,5 +12,6 @@ void display_write_row(unsigned x, unsigned y, const unsigned short* pixels, uns
 }
 
 int main(void) {
-    return draw_logo(3, 0) == 0 ? 0 : 1;
+    /* Across the left edge, then across the right edge of the 320 columns. */
+    return draw_logo(-5, 0) == 0 && draw_logo(305, 10) == 0 ? 0 : 1;
 }

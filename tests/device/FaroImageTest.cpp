@@ -1,5 +1,6 @@
 // The firmware decoder in process: the worked examples, bad arrays placed at the very end of
-// readable memory, drawing over a background, skipping rows, and the RGB565 conversions.
+// readable memory, drawing over a background, skipping rows, output orders, column windows and
+// the RGB565 conversions.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -286,6 +287,77 @@ TEST(FaroImage, SkippedRowsThenRowsEqualTheRowsReadInTurn) {
             }
         }
     }
+}
+
+// The stored word in each order, by the conversions checked against the colour conversion below.
+unsigned short InOrdnung(unsigned short w, faro_order o) {
+    return o == FARO_ORDER_WORD ? w : o == FARO_ORDER_RGB565 ? faro_rgb565(w) : faro_rgb565_swapped(w);
+}
+
+TEST(FaroImage, OrderAndColumnWindowGiveTheirPartOfEachRowInThatOrder) {
+    const Bitmap bild = GeraeteBild(37, 21, 5);
+    for (const Variante v : {Variante::Compressed, Variante::Plain8, Variante::Plain16}) {
+        Worte worte = ArrayVon(bild, 32, v);
+        const Dekodiert voll = AlleZeilen(worte);
+        // Hollow: the colour of the flat area, which comes in runs.
+        const unsigned short hollow = voll.zeilen.back().back();
+        worte[1] = hollow;
+        Bewacht b(worte);
+        const unsigned short grund = Unbenutzt(voll.zeilen);
+        for (const faro_order o : {FARO_ORDER_WORD, FARO_ORDER_RGB565, FARO_ORDER_RGB565_SWAPPED})
+            for (const auto& [x, w] :
+                 std::vector<std::pair<unsigned, unsigned>>{{0, 37}, {0, 1}, {36, 1}, {5, 19}, {18, 19}}) {
+                for (const bool ueber : {false, true}) {
+                    SCOPED_TRACE(std::to_string(int(v)) + " order " + std::to_string(o) + " columns " +
+                                 std::to_string(x) + " + " + std::to_string(w) + (ueber ? " over" : ""));
+                    faro_image img;
+                    ASSERT_EQ(faro_open(&img, b.Worte(), b.Zahl()), FARO_OK);
+                    ASSERT_EQ(faro_set_order(&img, o), FARO_OK);
+                    ASSERT_EQ(faro_set_columns(&img, x, w), FARO_OK);
+                    // Two passes: rewind keeps the order and the window.
+                    for (int pass = 0; pass < 2; ++pass, faro_rewind(&img))
+                        for (const auto& ganz : voll.zeilen) {
+                            Zeile zeile(w + 1, grund);
+                            ASSERT_EQ((ueber ? faro_next_row_over : faro_next_row)(&img, zeile.data()),
+                                      FARO_OK);
+                            EXPECT_EQ(zeile[w], grund);
+                            for (unsigned i = 0; i < w; ++i) {
+                                const unsigned short gespeichert = ganz[x + i];
+                                ASSERT_EQ(zeile[i],
+                                          ueber && gespeichert == hollow ? grund : InOrdnung(gespeichert, o))
+                                    << i;
+                            }
+                        }
+                }
+            }
+    }
+}
+
+TEST(FaroImage, BadOrderOrColumnsAreRefusedAndChangeNothing) {
+    Bewacht b(kCompressed);
+    faro_image img;
+    ASSERT_EQ(faro_open(&img, b.Worte(), b.Zahl()), FARO_OK);
+    ASSERT_EQ(faro_set_order(&img, FARO_ORDER_RGB565), FARO_OK);
+    ASSERT_EQ(faro_set_columns(&img, 1, 2), FARO_OK);
+    EXPECT_EQ(faro_set_order(&img, faro_order(3)), FARO_ERR_ARG);
+    EXPECT_EQ(faro_set_order(&img, faro_order(-1)), FARO_ERR_ARG);
+    EXPECT_EQ(faro_set_order(nullptr, FARO_ORDER_WORD), FARO_ERR_ARG);
+    for (const auto& [x, w] :
+         std::vector<std::pair<unsigned, unsigned>>{{0, 0}, {4, 1}, {3, 2}, {1, 4}, {5, 0}, {1, ~0u}})
+        EXPECT_EQ(faro_set_columns(&img, x, w), FARO_ERR_ARG) << x << " + " << w;
+    EXPECT_EQ(faro_set_columns(nullptr, 0, 1), FARO_ERR_ARG);
+    // Still columns 1 and 2 of row 1 (0x001F 0x07E0 0x07E0 0xF800), in RGB565.
+    unsigned short zeile[3] = {0, 0, 0xBEEF};
+    ASSERT_EQ(faro_skip_rows(&img, 1), FARO_OK);
+    ASSERT_EQ(faro_next_row(&img, zeile), FARO_OK);
+    EXPECT_EQ(zeile[0], 0x07E0);
+    EXPECT_EQ(zeile[1], 0x07E0);
+    EXPECT_EQ(zeile[2], 0xBEEF);
+    // faro_open starts again with the stored order and the whole width.
+    ASSERT_EQ(faro_open(&img, b.Worte(), b.Zahl()), FARO_OK);
+    Zeile ganz(5, 0xBEEF);
+    ASSERT_EQ(faro_next_row(&img, ganz.data()), FARO_OK);
+    EXPECT_EQ(ganz, (Zeile{0x001F, 0x001F, 0x001F, 0x001F, 0xBEEF}));
 }
 
 TEST(FaroImage, Rgb565OfEveryColourWordMatchesTheColourConversion) {

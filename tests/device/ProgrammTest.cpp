@@ -183,50 +183,133 @@ TEST_F(Programm, DrawingExampleOfTheFormatDescriptionDrawsTheRows) {
                                         Q(Pfad("logo.c")) + Bibliothek() + "-o " + Q(Pfad("zeichnen"))));
     std::istringstream aus(Laufen(Pfad("zeichnen")));
     const Bitmap bild = BildLesenQt(Pfad("logo.png"));
-    for (int y = 0; y < bild.Height(); ++y) {
-        unsigned zeile = 0, spalte = 0;
-        char doppelpunkt = 0;
-        aus >> std::dec >> zeile >> spalte >> doppelpunkt;
-        ASSERT_EQ(zeile, unsigned(y));
-        EXPECT_EQ(spalte, 3u);
-        for (int x = 0; x < bild.Width(); ++x) {
-            unsigned gesendet = 0;
-            aus >> std::hex >> gesendet;
-            // RGB565 with the high byte first, as the driver sends it.
-            const TColor c = bild.Pixel(x, y);
-            const unsigned rgb =
-                ((c & 0xFF) >> 3) << 11 | ((c >> 8 & 0xFF) >> 2) << 5 | (c >> 16 & 0xFF) >> 3;
-            ASSERT_EQ(gesendet, (rgb & 0xFF) << 8 | rgb >> 8) << x << "," << y;
+    // The 19 columns at x = -5 and at x = 305 of 320: columns 5 .. 18 at 0, and 0 .. 14 at 305.
+    const struct { unsigned y, x, erste, zahl; } teile[] = {{0, 0, 5, 14}, {10, 305, 0, 15}};
+    for (const auto& t : teile)
+        for (int y = 0; y < bild.Height(); ++y) {
+            unsigned zeile = 0, spalte = 0;
+            char doppelpunkt = 0;
+            aus >> std::dec >> zeile >> spalte >> doppelpunkt;
+            ASSERT_EQ(zeile, t.y + unsigned(y));
+            EXPECT_EQ(spalte, t.x);
+            for (unsigned i = 0; i < t.zahl; ++i) {
+                unsigned gesendet = 0;
+                aus >> std::hex >> gesendet;
+                // RGB565 with the high byte first, as the driver sends it.
+                const TColor c = bild.Pixel(int(t.erste + i), y);
+                const unsigned rgb =
+                    ((c & 0xFF) >> 3) << 11 | ((c >> 8 & 0xFF) >> 2) << 5 | (c >> 16 & 0xFF) >> 3;
+                ASSERT_EQ(gesendet, (rgb & 0xFF) << 8 | rgb >> 8) << t.erste + i << "," << y;
+            }
         }
-    }
+    std::string rest;
+    aus >> rest;
+    EXPECT_TRUE(rest.empty()) << rest;
 }
 
-TEST_F(Programm, EmulatedCortexM3GivesTheHostsChecksums) {
+// Flat bands of a few colours, more than 65535 pixels in all: runs of the longest codes at K = 64.
+Bitmap StreifenBild(int breite, int hoehe) {
+    Bitmap b(breite, hoehe, PixelFormat::pf24bit);
+    for (int y = 0; y < hoehe; ++y) {
+        std::uint8_t* p = b.ScanLine(y);
+        for (int x = 0; x < breite; ++x, p += 3) {
+            const int band = (x / 150 + y / 40) % 4;
+            p[0] = std::uint8_t(60 * band);
+            p[1] = std::uint8_t(200 - 40 * band);
+            p[2] = std::uint8_t(band == 2 ? 255 : 30);
+        }
+    }
+    return b;
+}
+
+class Pruefsumme : public Programm {
+  protected:
+    // The four pictures of Pruefsumme.c as C sources with their headers, and the host's lines.
+    void SetUp() override {
+        Programm::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Wandeln("bild_c", GeraeteBild(97, 61, 1), {"--colors", "48"}));
+        ASSERT_NO_FATAL_FAILURE(
+            Wandeln("bild_p8", GeraeteBild(64, 33, 2), {"--colors", "200", "--format", "plain8"}));
+        ASSERT_NO_FATAL_FAILURE(Wandeln("bild_p16", GeraeteBild(31, 17, 3), {"--format", "plain16"}));
+        ASSERT_NO_FATAL_FAILURE(Wandeln("bild_weit", StreifenBild(400, 200), {"--colors", "64"}));
+        ASSERT_NO_FATAL_FAILURE(Uebersetzen(std::string(FARO_CC) + kWarnungen + Quellen() + Bibliothek() +
+                                            "-o " + Q(Pfad("wirt"))));
+        wirt_ = Laufen(Pfad("wirt"));
+        // Every case ends after its rows; a 400 x 200 picture needs more than 16 bits of pixels.
+        for (const char* zeile :
+             {"compressed 97x61 status 0\n", "compressed word rows 61 status 1 sum ",
+              "compressed columns lower half rows 31 status 1 sum ", "plain8 swapped rows 33 status 1 sum ",
+              "plain16 columns swapped rows 17 status 1 sum ", "wide 400x200 status 0\n", "wide skip 0\n",
+              "wide columns lower half rows 100 status 1 sum "})
+            EXPECT_NE(wirt_.find(zeile), std::string::npos) << zeile << "\n" << wirt_;
+    }
+    std::string Quellen() {
+        return " -I" + Q(ordner_.string()) + " " + Q(TestQuelle("Pruefsumme.c")) + " " + Q(Pfad("bild_c.c")) +
+               " " + Q(Pfad("bild_p8.c")) + " " + Q(Pfad("bild_p16.c")) + " " + Q(Pfad("bild_weit.c"));
+    }
+    std::string wirt_;
+};
+
+TEST_F(Pruefsumme, EmulatedCortexM3GivesTheHostsChecksums) {
     if (std::string(FARO_ARM_GCC).empty() || std::string(FARO_QEMU).empty())
         GTEST_SKIP() << "arm-none-eabi-gcc or qemu-system-arm is not installed";
-    ASSERT_NO_FATAL_FAILURE(Wandeln("bild_c", GeraeteBild(97, 61, 1), {"--colors", "48"}));
-    ASSERT_NO_FATAL_FAILURE(
-        Wandeln("bild_p8", GeraeteBild(64, 33, 2), {"--colors", "200", "--format", "plain8"}));
-    ASSERT_NO_FATAL_FAILURE(Wandeln("bild_p16", GeraeteBild(31, 17, 3), {"--format", "plain16"}));
-    const std::string quellen = " -I" + Q(ordner_.string()) + " " + Q(TestQuelle("Pruefsumme.c")) + " " +
-                                Q(Pfad("bild_c.c")) + " " + Q(Pfad("bild_p8.c")) + " " +
-                                Q(Pfad("bild_p16.c")) + Bibliothek();
-    ASSERT_NO_FATAL_FAILURE(
-        Uebersetzen(std::string(FARO_CC) + kWarnungen + quellen + "-o " + Q(Pfad("wirt"))));
-    const std::string wirt = Laufen(Pfad("wirt"));
     ASSERT_NO_FATAL_FAILURE(Uebersetzen(
         std::string(FARO_ARM_GCC) + kWarnungen + "-mcpu=cortex-m3 -mthumb -Os --specs=rdimon.specs -T " +
-        Q(TestQuelle("cortex-m3/Speicher.ld")) + " " + Q(TestQuelle("cortex-m3/Vektoren.c")) + quellen +
-        "-o " + Q(Pfad("m3.elf"))));
+        Q(TestQuelle("cortex-m3/Speicher.ld")) + " " + Q(TestQuelle("cortex-m3/Vektoren.c")) + Quellen() +
+        Bibliothek() + "-o " + Q(Pfad("m3.elf"))));
     std::string m3;
     const int status = Ausfuehren("timeout 120 " + std::string(FARO_QEMU) +
                                       " -M mps2-an385 -nographic -semihosting -kernel " + Q(Pfad("m3.elf")),
                                   m3);
     EXPECT_EQ(status, 0) << m3;
-    EXPECT_EQ(m3, wirt);
-    EXPECT_NE(wirt.find("compressed 97x61 rows 61 status 1 sum "), std::string::npos) << wirt;
-    EXPECT_NE(wirt.find("plain8 64x33 rows 33 status 1 sum "), std::string::npos) << wirt;
-    EXPECT_NE(wirt.find("plain16 31x17 rows 17 status 1 sum "), std::string::npos) << wirt;
+    EXPECT_EQ(m3, wirt_);
+}
+
+// The UART lines that simavr prints on its error output: each in colour escapes, with "." for
+// the line end.
+std::string UartZeilen(const std::string& aus) {
+    std::string ohne, zeilen;
+    for (std::size_t i = 0; i < aus.size(); ++i) {
+        if (aus[i] == '\x1b') {
+            i = aus.find('m', i);
+            if (i == std::string::npos) break;
+        } else {
+            ohne += aus[i];
+        }
+    }
+    std::istringstream in(ohne);
+    for (std::string z; std::getline(in, z);)
+        if (!z.empty() && z.back() == '.') zeilen += z.substr(0, z.size() - 1) + "\n";
+    return zeilen;
+}
+
+// An 8-bit target with 16-bit int and size_t: the arrays in program memory through both hooks,
+// the placement in the generated headers and the library's reads.
+TEST_F(Pruefsumme, EmulatedATmega328PReadsTheArraysFromProgramMemory) {
+    if (std::string(FARO_AVR_GCC).empty() || std::string(FARO_AVR_SIZE).empty() ||
+        std::string(FARO_SIMAVR).empty())
+        GTEST_SKIP() << "avr-gcc or simavr is not installed";
+    std::string hooks =
+        " -include avr/pgmspace.h '-DFARO_READ_WORD(p)=pgm_read_word(p)' -DFARO_PLACEMENT=PROGMEM";
+    for (const char* bild : {"bild_c", "bild_p8", "bild_p16", "bild_weit"})
+        hooks += " -include " + Q(Pfad(std::string(bild) + ".h"));
+    const std::string avr = std::string(FARO_AVR_GCC) + kWarnungen + "-mmcu=atmega328p -Os" + hooks;
+    ASSERT_NO_FATAL_FAILURE(Uebersetzen(avr + Quellen() + Bibliothek() + "-o " + Q(Pfad("avr.elf"))));
+    // Nothing of the pictures in RAM: .data holds printf's few constants only.
+    std::string groesse;
+    ASSERT_EQ(Ausfuehren(std::string(FARO_AVR_SIZE) + " -A " + Q(Pfad("avr.elf")), groesse), 0) << groesse;
+    std::istringstream g(groesse);
+    for (std::string name; g >> name;) {
+        long bytes = 0;
+        if (name == ".data" && g >> bytes) {
+            EXPECT_LT(bytes, 256) << groesse;
+        }
+    }
+    std::string aus;
+    const int status = Ausfuehren(
+        "timeout 300 " + std::string(FARO_SIMAVR) + " -m atmega328p -f 16000000 " + Q(Pfad("avr.elf")), aus);
+    EXPECT_EQ(status, 0) << aus;
+    EXPECT_EQ(UartZeilen(aus), wirt_) << aus;
 }
 
 }  // namespace
@@ -257,8 +340,10 @@ TEST_F(Programm, HeaderNeedsACIdentifierAndDeclaresTheArray) {
     EXPECT_EQ(DateiLesen(Pfad("a.h")),
               "/* The C image source array Logo_9: faro_open(&img, Logo_9, LOGO_9_WORDS) */\r\n"
               "#ifndef LOGO_9_FARO_H\r\n#define LOGO_9_FARO_H\r\n\r\n"
+              "/* Where the array is placed: a firmware defines it, e.g. PROGMEM on an AVR. */\r\n"
+              "#ifndef FARO_PLACEMENT\r\n#define FARO_PLACEMENT\r\n#endif\r\n\r\n"
               "#ifdef __cplusplus\r\nextern \"C\" {\r\n#endif\r\n\r\n"
-              "extern const unsigned short int Logo_9[];\r\n\r\n"
+              "extern const unsigned short int Logo_9[] FARO_PLACEMENT;\r\n\r\n"
               "#ifdef __cplusplus\r\n}\r\n#endif\r\n\r\n"
               "#define LOGO_9_WORDS " +
                   n + "u\r\n#define LOGO_9_WIDTH 6u\r\n#define LOGO_9_HEIGHT 3u\r\n\r\n#endif\r\n");
@@ -278,7 +363,7 @@ TEST_F(Programm, HeaderNeedsACIdentifierAndDeclaresTheArray) {
     const FaroErgebnis m = FaroLaufen(
         {"convert", Pfad("eins.png"), Pfad("zwei.png"), "-o", Pfad("aus"), "--header", Pfad("aus")});
     ASSERT_EQ(m.Status, 0) << m.Fehler;
-    EXPECT_NE(DateiLesen(Pfad("aus/zwei.h")).find("extern const unsigned short int zwei[];"),
+    EXPECT_NE(DateiLesen(Pfad("aus/zwei.h")).find("extern const unsigned short int zwei[] FARO_PLACEMENT;"),
               std::string::npos);
     EXPECT_NE(DateiLesen(Pfad("aus/eins.h")).find("#define EINS_WIDTH 5u"), std::string::npos);
     // An output that cannot be saved fails like any other and leaves no temporary file.
