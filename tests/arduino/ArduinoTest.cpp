@@ -79,6 +79,16 @@ TEST_F(Arduino, ExampleCompiledForTheUnoDrawsWhatFaroDecodeDraws) {
         EXPECT_FALSE(unsere && zeile.find("warning") != std::string::npos) << zeile;
     }
     ASSERT_TRUE(fs::is_regular_file(Pfad("uno/DrawFromFlash.ino.hex"))) << aus;
+    // The array is in flash, below the data space that starts at 0x800000 in the AVR's ELF addresses.
+    std::string symbole;
+    ASSERT_EQ(Ausfuehren(std::string(FARO_AVR_NM) + " " + Q(Pfad("uno/DrawFromFlash.ino.elf")), symbole), 0);
+    const std::smatch logo = [&] {
+        std::smatch m;
+        std::regex_search(symbole, m, std::regex("([0-9a-f]{8}) [a-zA-Z] logo\n"));
+        return m;
+    }();
+    ASSERT_FALSE(logo.empty()) << symbole;
+    EXPECT_LT(std::stoul(logo[1], nullptr, 16), 0x800000u) << logo[0];
 
     if (std::string(FARO_SIMAVR).empty()) GTEST_SKIP() << "simavr is not installed";
     // The sketch prints its rows once and then idles: the emulator is stopped after the status line.
