@@ -8,7 +8,6 @@ file(COPY_FILE "${GERAET}/faro_image.h" "${ZIEL}/src/faro_image.h")
 file(COPY_FILE "${GERAET}/faro_image.c" "${ZIEL}/src/faro_image.inc")
 set(PROJECT_VERSION "${VERSION}")
 set(FARO_URL "${URL}")
-configure_file("${QUELLE}/library.properties.in" "${ZIEL}/library.properties" @ONLY)
 configure_file("${QUELLE}/library.json.in" "${ZIEL}/library.json" @ONLY)
 set(beispiel "${ZIEL}/examples/DrawFromFlash")
 execute_process(COMMAND "${FARO}" convert "${QUELLE}/logo.png" --name logo --colors 16 --hollow none
@@ -17,3 +16,5 @@ execute_process(COMMAND "${FARO}" convert "${QUELLE}/logo.png" --name logo --col
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "faro convert: ${meldung}")
 endif()
+# Last, since the build takes it for the whole library.
+configure_file("${QUELLE}/library.properties.in" "${ZIEL}/library.properties" @ONLY)

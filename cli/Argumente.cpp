@@ -17,7 +17,8 @@ std::vector<OptionsBeschreibung> OptionenFuer(Befehl b) {
         case Befehl::Convert:
             return {{"--output", 'o', true}, {"--colors", 0, true},     {"--format", 0, true},
                     {"--name", 0, true},     {"--hollow", 0, true},     {"--bmp", 0, true},
-                    {"--size", 0, true},     {"--max-pixels", 0, true}, {"--header", 0, true}};
+                    {"--size", 0, true},     {"--max-pixels", 0, true}, {"--header", 0, true},
+                    {"--raw", 0, true}};
         case Befehl::Decode:
             return {{"--output", 'o', true}, {"--max-pixels", 0, true}};
         case Befehl::Name:
@@ -62,7 +63,7 @@ std::string Angabe(const std::string& wert) {
 }
 
 void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option, const std::string& wert) {
-    if ((option == "--output" || option == "--bmp") && wert.empty())
+    if ((option == "--output" || option == "--bmp" || option == "--raw") && wert.empty())
         throw AufrufFehler(befehl + ": " + (option == "--output" ? "-o" : option) +
                            " braucht einen Dateinamen, nicht \"\"");
     if (option == "--output") {
@@ -103,6 +104,8 @@ void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option,
             throw AufrufFehler(befehl + ": --max-pixels erwartet eine Zahl ab 1, nicht " + Angabe(wert));
     } else if (option == "--header") {
         a.Kopf = wert;
+    } else if (option == "--raw") {
+        a.Roh = wert;
     }
 }
 
@@ -285,6 +288,8 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                "  pixels QUELLE.c       die Pixelliste zeigen, eine Zeile je Pixel\n"
                "  name BILD...          den C-Namen zeigen, den convert einem Bild gibt\n"
                "\n"
+               "decode, info und pixels lesen statt QUELLE.c auch die Rohdatei von convert --raw.\n"
+               "\n"
                "  -h, --help            diese Hilfe; faro BEFEHL --help zeigt die Hilfe eines Befehls\n"
                "  -V, --version         die Version zeigen\n"
                "\n"
@@ -316,6 +321,9 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                    "  --max-pixels N        Bilder über N Pixel ablehnen (Vorgabe 134217728)\n"
                    "  --bmp DATEI           das gewandelte Bild auch als 8-Bit-BMP speichern; ohne -o\n"
                    "                        entsteht dann nur die BMP-Datei\n"
+                   "  --raw DATEI           die Wörter des Arrays auch als Rohdatei (Little Endian) für\n"
+                   "                        ein Dateisystem oder eine Flash-Partition; ohne -o nur sie;\n"
+                   "                        ein Ordner nimmt C-Name + \".bin\"\n"
                    "  --header DATEI        dazu einen C-Header für die Firmware: Deklaration und\n"
                    "                        NAME_WORDS, NAME_WIDTH, NAME_HEIGHT (der C-Name muss ein\n"
                    "                        C-Bezeichner sein); ein Ordner nimmt C-Name + \".h\"\n"

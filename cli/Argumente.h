@@ -46,6 +46,7 @@ struct Aufruf {
     std::optional<GroessenAngabe> Groesse;  // --size
     std::optional<std::int64_t> MaxPixel;   // --max-pixels
     std::optional<std::string> Kopf;        // --header: the C header beside the C source
+    std::optional<std::string> Roh;         // --raw: the array's words as little-endian bytes
 };
 
 // args without the program name. Throws AufrufFehler.

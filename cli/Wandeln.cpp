@@ -10,6 +10,7 @@
 #include "cli/Befehle.h"
 #include "cli/CBezeichner.h"
 #include "cli/Kopfdatei.h"
+#include "cli/Rohdatei.h"
 #include "common/PixelGrenze.h"
 #include "common/Skalieren.h"
 #include "reduktion/HollowReduktion.h"
@@ -23,7 +24,7 @@ namespace {
 
 struct Ziele {
     std::string Bild;
-    std::optional<std::string> C, Bmp, Kopf;
+    std::optional<std::string> C, Bmp, Kopf, Roh;
 };
 
 // A header belongs beside a C source file, so --header refuses a C target that is no regular file (the C
@@ -44,10 +45,11 @@ Ziele ZieleBestimmen(const Aufruf& a, const std::string& bild) {
     const std::string cName = CNameAusPfad(bild);
     if (a.Ausgabe) {
         z.C = IstOrdner(*a.Ausgabe) ? (fs::path(*a.Ausgabe) / (cName + ".c")).string() : *a.Ausgabe;
-    } else if (!a.Bmp || a.Kopf) {
+    } else if ((!a.Bmp && !a.Roh) || a.Kopf) {
         z.C = (fs::path(bild).parent_path() / (cName + ".c")).string();
     }
     if (a.Bmp) z.Bmp = IstOrdner(*a.Bmp) ? (fs::path(*a.Bmp) / (cName + ".bmp")).string() : *a.Bmp;
+    if (a.Roh) z.Roh = IstOrdner(*a.Roh) ? (fs::path(*a.Roh) / (cName + ".bin")).string() : *a.Roh;
     if (a.Kopf) {
         KopfPruefen(*z.C);
         z.Kopf = IstOrdner(*a.Kopf) ? (fs::path(*a.Kopf) / (cName + ".h")).string() : *a.Kopf;
@@ -66,6 +68,9 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
         if (a.Kopf && !IstOrdner(*a.Kopf))
             throw AufrufFehler("convert: bei mehreren Bildern muss --header ein vorhandener Ordner sein, \"" +
                                *a.Kopf + "\" ist keiner");
+        if (a.Roh && !IstOrdner(*a.Roh))
+            throw AufrufFehler("convert: bei mehreren Bildern muss --raw ein vorhandener Ordner sein, \"" +
+                               *a.Roh + "\" ist keiner");
     }
     std::vector<Ziele> alle;
     // No output may replace an input picture or another output.
@@ -79,8 +84,8 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
     for (const auto& bild : a.Eingaben) belegt.insert(kanonisch(bild));
     for (const auto& bild : a.Eingaben) {
         alle.push_back(ZieleBestimmen(a, bild));
-        if (alle.back().C) CNamePruefen("convert", a.Name, bild);
-        for (const auto& ziel : {alle.back().C, alle.back().Bmp, alle.back().Kopf})
+        if (alle.back().C || alle.back().Roh) CNamePruefen("convert", a.Name, bild);
+        for (const auto& ziel : {alle.back().C, alle.back().Bmp, alle.back().Kopf, alle.back().Roh})
             if (ziel && !belegt.insert(kanonisch(*ziel)).second)
                 throw AufrufFehler("convert: \"" + *ziel + "\" wäre zweimal Ziel oder ist ein Eingabebild");
     }
@@ -183,22 +188,27 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
     if (anzahl < 0) throw InhaltsFehler(z.Bild + ": das Bild lässt sich nicht reduzieren (leer)");
     StatusMelden(vorsatz + "Colors= " + std::to_string(anzahl));
     if (geladen.Leer.empty()) hollow = HollowBestimmen(a.Hollow, ZielBmp, palette.data(), z.Bild);
-    if (z.C) {
+    if (z.C || z.Roh) {
         const std::string cName = a.Name ? *a.Name : CNameAusPfad(z.Bild);
+        // --raw takes the words of the C source; without -o that source is only an intermediate.
+        std::optional<ZwischenQuelle> zwischen;
+        if (!z.C) zwischen.emplace();
+        const std::string& cZiel = z.C ? *z.C : zwischen->Pfad();
         // One writer for the whole batch; its buffers exist only while it saves, so the next picture
         // loads beside no pages of the last save.
         if (!schreiber)
             schreiber = std::make_unique<CQuellSchreiber>(CQuellSchreiber::PufferDauer::Speichern);
         const SpeicherErgebnis e =
-            CQuelleSpeichern(*schreiber, a.Format, *z.C, ZielBmp, palette.data(), a.Farben, hollow, cName);
+            CQuelleSpeichern(*schreiber, a.Format, cZiel, ZielBmp, palette.data(), a.Farben, hollow, cName);
         if (!e.Geschrieben)
             throw InhaltsFehler(
-                z.Bild + ": \"" + *z.C + "\" nicht geschrieben: " + e.StatusText +
+                z.Bild + ": \"" + (z.C ? *z.C : *z.Roh) + "\" nicht geschrieben: " + e.StatusText +
                 (std::int64_t(ZielBmp.Width()) * ZielBmp.Height() > CQuellSchreiber::kMaxPalettenPixel
                      ? PalettenGrenzeText(ZielBmp)
                      : ""));
         StatusMelden(vorsatz + e.StatusText);
         if (z.Kopf) KopfSpeichern(*z.Kopf, cName, e.Worte, ZielBmp.Width(), ZielBmp.Height());
+        if (z.Roh) RohSpeichern(*z.Roh, cZiel, e.Worte);
     }
     if (z.Bmp) BmpSpeichern(ZielBmp, *z.Bmp);
 }
