@@ -9,6 +9,7 @@
 #include "bilddatei/BmpSpeichern.h"
 #include "cli/Befehle.h"
 #include "cli/CBezeichner.h"
+#include "cli/HollowWarnung.h"
 #include "cli/Kopfdatei.h"
 #include "cli/Rohdatei.h"
 #include "common/PixelGrenze.h"
@@ -188,6 +189,10 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
     if (anzahl < 0) throw InhaltsFehler(z.Bild + ": das Bild lässt sich nicht reduzieren (leer)");
     StatusMelden(vorsatz + "Colors= " + std::to_string(anzahl));
     if (geladen.Leer.empty()) hollow = HollowBestimmen(a.Hollow, ZielBmp, palette.data(), z.Bild);
+    // Nobody chose the default word: opaque pixels of its colour would silently turn transparent.
+    if (geladen.Leer.empty() && a.Hollow.Art == HollowAngabe::Sorte::Standard && (z.C || z.Roh))
+        if (const std::int64_t n = HollowPixelZaehlen(ZielBmp, hollow))
+            FehlerMelden(HollowWarnung(z.Bild, n));
     if (z.C || z.Roh) {
         const std::string cName = a.Name ? *a.Name : CNameAusPfad(z.Bild);
         // --raw takes the words of the C source; without -o that source is only an intermediate.
