@@ -72,7 +72,7 @@ Bild Schreiben(const std::string& name, const std::string& pfad, const Bitmap& f
         schreiber.C16BitSpeichern(pfad, foto, 0, "bild");
     } else {
         Bitmap bild = foto;
-        std::uint8_t palette[1024];
+        Farbpalette palette;
         ReduceBitmap(&bild, k, palette);
         schreiber.CPaletteSpeichern(pfad, bild, palette, k, art == 1, 0, "bild");
     }

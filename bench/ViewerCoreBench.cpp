@@ -24,7 +24,7 @@ struct Datei {
 
 // A photo-like picture reduced to k colours and written by the converter's writer.
 void PaletteDatei(const std::string& pfad, Bitmap bild, int k, bool laeufe) {
-    std::uint8_t palette[1024];
+    Farbpalette palette;
     ReduceBitmap(&bild, k, palette);
     CQuellSchreiber().CPaletteSpeichern(pfad, bild, palette, k, laeufe, 0, "bild");
 }

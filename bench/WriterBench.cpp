@@ -19,13 +19,13 @@ namespace {
 
 struct Reduziert {
     Bitmap bild;
-    std::vector<std::uint8_t> palette = std::vector<std::uint8_t>(1024, 0);
+    Farbpalette palette{};
 };
 
-// A photo reduced as "Umwandeln" does it: an 8-bit picture and the palette buffer.
+// A photo reduced as "Umwandeln" does it: an 8-bit picture and its palette.
 Reduziert Reduzieren(const Bitmap& foto, int farbZahl) {
     Reduziert r{foto};
-    if (ReduceBitmap(&r.bild, farbZahl, r.palette.data()) < 0) std::abort();
+    if (ReduceBitmap(&r.bild, farbZahl, r.palette) < 0) std::abort();
     return r;
 }
 
@@ -35,7 +35,7 @@ double ReduktionSekunden(const Bitmap& foto, int farbZahl, int runs) {
     for (int i = 0; i <= runs; ++i) {
         Reduziert r{foto};
         const auto a = std::chrono::steady_clock::now();
-        ReduceBitmap(&r.bild, farbZahl, r.palette.data());
+        ReduceBitmap(&r.bild, farbZahl, r.palette);
         if (i > 0) t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
     }
     std::sort(t.begin(), t.end());
@@ -85,14 +85,13 @@ int main(int argc, char** argv) {
     const Reduziert klein = Reduzieren(FotoBild(1000, 1000, 2), 48);
     const std::string cPfad = ordner.Pfad("gross.c"), pPfad = ordner.Pfad("plain.c");
     auto compressed = [&] {
-        return schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette.data(), 48, true, 0xF81F, "img");
+        return schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette, 48, true, 0xF81F, "img");
     };
 
     RateVergleichen(
         "compressed 4000x3000, 48 colours",
         [&] {
-            return schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette.data(), 48, true, 0xF81F,
-                                               "img");
+            return schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette, 48, true, 0xF81F, "img");
         },
         cPfad, ordner);
     RateVergleichen(
@@ -105,12 +104,12 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark("CompressedSave/12MP", [&](benchmark::State& st) {
         for (auto _ : st)
-            schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette.data(), 48, true, 0xF81F, "img");
+            schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette, 48, true, 0xF81F, "img");
         st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(Groesse(cPfad)));
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Plain8Save/12MP", [&](benchmark::State& st) {
         for (auto _ : st)
-            schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette.data(), 48, false, 0xF81F, "img");
+            schreiber.CPaletteSpeichern(cPfad, gross.bild, gross.palette, 48, false, 0xF81F, "img");
         st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(Groesse(cPfad)));
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Plain16Save/1MP", [&](benchmark::State& st) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/Convert.h"
-#include "wandlung/FarolinKern.h"
+#include "wandlung/Wandlung.h"
 
 // A usage error; what() is the one-line message without the "faro: " prefix.
 class AufrufFehler : public std::runtime_error {

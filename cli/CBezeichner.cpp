@@ -7,7 +7,7 @@
 
 #include "cli/Argumente.h"
 #include "cli/Befehle.h"
-#include "wandlung/FarolinKern.h"
+#include "wandlung/CName.h"
 
 namespace {
 

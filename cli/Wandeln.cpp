@@ -1,6 +1,5 @@
 // faro convert: load, reduce, pick the hollow colour and save as Farolin does.
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -14,10 +13,9 @@
 #include "cli/Rohdatei.h"
 #include "common/PixelGrenze.h"
 #include "common/Skalieren.h"
-#include "reduktion/HollowReduktion.h"
-#include "reduktion/ReduceTile.h"
 #include "schreiber/CQuellSchreiber.h"
-#include "wandlung/FarolinKern.h"
+#include "wandlung/CName.h"
+#include "wandlung/Wandlung.h"
 
 namespace fs = std::filesystem;
 
@@ -141,23 +139,17 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
     return g;
 }
 
-std::uint16_t HollowBestimmen(const HollowAngabe& h, const Bitmap& ZielBmp, const std::uint8_t* palette,
-                              const std::string& bild) {
+// --hollow as the conversion step takes it; alpha without a transparent pixel converts as default.
+HollowVorgabe HollowVorgabeAus(const HollowAngabe& h) {
     switch (h.Art) {
         case HollowAngabe::Sorte::Keine:
-            return HollowWort(1, kStartHollow);
+            return ColorWord(0);
         case HollowAngabe::Sorte::Farbe:
             return ColorToColorWord(h.Farbe);
-        case HollowAngabe::Sorte::Punkt: {
-            const HollowWahl wahl = HollowPicken(palette, ZielBmp.Pixel(h.X, h.Y), true);
-            if (!wahl.Gesetzt)
-                throw InhaltsFehler(bild + ": der Punkt " + std::to_string(h.X) + "," + std::to_string(h.Y) +
-                                    " liegt nicht im Bild (" + std::to_string(ZielBmp.Width()) + " x " +
-                                    std::to_string(ZielBmp.Height()) + ")");
-            return HollowWort(0, wahl.Wort);
-        }
+        case HollowAngabe::Sorte::Punkt:
+            return HollowPunkt{h.X, h.Y};
         default:
-            return HollowWort(0, kStartHollow);
+            return kStartHollow;
     }
 }
 
@@ -174,24 +166,18 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
     // Farolin copies the loaded picture before reducing it; a run of its own needs no copy.
     Geladen geladen = BildLaden(z.Bild, a);
     Bitmap& ZielBmp = geladen.Farben;
-    std::array<std::uint8_t, 1024> palette{};
-    int anzahl = -1;
-    std::uint16_t hollow = 0;
-    if (!geladen.Leer.empty()) {
-        const HollowErgebnis e = ReduceBitmapHollow(
-            &ZielBmp, geladen.Leer.data(), a.Farben, palette.data(),
-            a.Format == CFormat::Plain16 ? HollowTrennung::DeckendeWeichen : HollowTrennung::FreiesWort);
-        anzahl = e.Farben;
-        hollow = e.HollowWort;
-    } else {
-        anzahl = ReduceBitmap(&ZielBmp, a.Farben, palette.data());
-    }
+    Wandlung wandlung;
+    const int anzahl = wandlung.Reduzieren(ZielBmp, a.Farben, geladen.Leer, a.Format);
     if (anzahl < 0) throw InhaltsFehler(z.Bild + ": das Bild lässt sich nicht reduzieren (leer)");
     StatusMelden(vorsatz + "Colors= " + std::to_string(anzahl));
-    if (geladen.Leer.empty()) hollow = HollowBestimmen(a.Hollow, ZielBmp, palette.data(), z.Bild);
+    const std::optional<ColorWord> hollow = wandlung.HollowWort(ZielBmp, HollowVorgabeAus(a.Hollow));
+    if (!hollow)
+        throw InhaltsFehler(z.Bild + ": der Punkt " + std::to_string(a.Hollow.X) + "," +
+                            std::to_string(a.Hollow.Y) + " liegt nicht im Bild (" +
+                            std::to_string(ZielBmp.Width()) + " x " + std::to_string(ZielBmp.Height()) + ")");
     // Nobody chose the default word: opaque pixels of its colour would silently turn transparent.
     if (geladen.Leer.empty() && a.Hollow.Art == HollowAngabe::Sorte::Standard && (z.C || z.Roh))
-        if (const std::int64_t n = HollowPixelZaehlen(ZielBmp, hollow))
+        if (const std::int64_t n = HollowPixelZaehlen(ZielBmp, *hollow))
             FehlerMelden(HollowWarnung(z.Bild, n));
     if (z.C || z.Roh) {
         const std::string cName = a.Name ? *a.Name : CNameAusPfad(z.Bild);
@@ -203,8 +189,7 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
         // loads beside no pages of the last save.
         if (!schreiber)
             schreiber = std::make_unique<CQuellSchreiber>(CQuellSchreiber::PufferDauer::Speichern);
-        const SpeicherErgebnis e =
-            CQuelleSpeichern(*schreiber, a.Format, cZiel, ZielBmp, palette.data(), a.Farben, hollow, cName);
+        const SpeicherErgebnis e = wandlung.CSpeichern(*schreiber, cZiel, ZielBmp, a.Format, *hollow, cName);
         if (!e.Geschrieben)
             throw InhaltsFehler(
                 z.Bild + ": \"" + (z.C ? *z.C : *z.Roh) + "\" nicht geschrieben: " + e.StatusText +

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "common/Convert.h"
+#include "common/Farbpalette.h"
 
 enum class PixelFormat { pf1bit = 1, pf4bit = 4, pf8bit = 8, pf24bit = 24, pf32bit = 32 };
 
@@ -22,7 +23,7 @@ class BildZuGross : public std::runtime_error {
 
 class Bitmap {
   public:
-    using Palette = std::array<TColor, 256>;
+    using Palette = PalettenFarben;
 
     // Largest picture accepted: 2^28 pixels (a 16384 x 16384 picture), about 1 GiB at 32 bit.
     static constexpr std::int64_t kMaxPixel = std::int64_t(1) << 28;

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "common/Convert.h"
-
-// What a palette lookup gives when no entry holds the colour.
-constexpr int kKeinEintrag = 256;
+#include "common/Farbpalette.h"
 
 // " Palette[i]" for an entry, " Palette: fehlt" for kKeinEintrag.
 std::string PaletteText(int eintrag);

@@ -7,11 +7,13 @@
 
 #include "bilddatei/BildDatei.h"
 #include "bilddatei/BmpSpeichern.h"
+#include "common/FarbTexte.h"
+#include "converter/Auswahl.h"
 #include "platform/AppShell.h"
 #include "platform/DateiAblage.h"
 #include "platform/FensterSchrift.h"
 #include "platform/PalettenStreifen.h"
-#include "reduktion/ReduceTile.h"
+#include "wandlung/CName.h"
 
 namespace {
 // Outer size limit of the window, and the frame assumed until the window system tells its own.
@@ -155,7 +157,7 @@ void TMainForm::FormCreate() {
     UrBmp = Bitmap();
     ZielBmp = Bitmap();
     ArbBmp = Bitmap();
-    SetPanel(0, "kein Bild geladen");
+    PanelSetzen(0, "kein Bild geladen");
     Urname.clear();
     istKonvertiert = false;
     IDHollow = kStartHollow;
@@ -230,7 +232,7 @@ void TMainForm::BildLaden(const QString& pfad) {
         art = BildArt::Jpeg;
     if (art) BildAufBitmap(BildLesen(p, *art), UrBmp);  // a failed read ends the load here
 
-    SetPanel(0, "Bild: " + pfad + " " + Zahl(UrBmp.Width()) + "x" + Zahl(UrBmp.Height()));
+    PanelSetzen(0, "Bild: " + pfad + " " + Zahl(UrBmp.Width()) + "x" + Zahl(UrBmp.Height()));
     ArbBmp.Assign(UrBmp);
     ZielBmp.SetSize(UrBmp.Width(), UrBmp.Height());
     Bsel = kBselOriginal;
@@ -248,7 +250,7 @@ void TMainForm::BildZeigen() {
 }
 
 void TMainForm::TheImageMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int X, int Y) {
-    SetPanel(1, Zahl(X) + ":" + Zahl(Y));
+    PanelSetzen(1, Zahl(X) + ":" + Zahl(Y));
 }
 
 void TMainForm::WandelButtonClick() {
@@ -278,9 +280,11 @@ void TMainForm::Konvertieren() {
     ArbBmp.Assign(UrBmp);  // every conversion starts again from the loaded picture
     const int n = FarbZahl(ColoRadio->ItemIndex(), FaUD->Position());
     KonversionsBits = n;
-    const int count = ReduceBitmap(&ArbBmp, n, Palette.data());
+    Palette.fill(0);  // cleared first, as before a reduction that runs out of memory
+    const int count = Wandel.Reduzieren(ArbBmp, n);
+    Wandel.Palette().InPuffer(Palette.data());
     ZielBmp.Assign(ArbBmp);
-    SetPanel(1, " Colors= " + Zahl(count));
+    PanelSetzen(1, " Colors= " + Zahl(count));
     BselNachWasRadio();
     PalettenStreifen(n);
 }
@@ -304,19 +308,20 @@ void TMainForm::WasRadioClick() {
 void TMainForm::TheImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
     if (!istKonvertiert) return;
     const TColor c = ZielBmp.Pixel(X, Y);  // the converted picture, also while "Original" is shown
-    const HollowWahl wahl = HollowPicken(Palette.data(), c, HollowGroup->ItemIndex() == 0);
-    if (wahl.Gesetzt) {
-        IDHollow = wahl.Wort;
+    const HollowWahl wahl = Wandel.Picken(c);
+    // Only "mit Maus wählen" takes the colour; one in no entry leaves the hollow colour as it was.
+    if (HollowGroup->ItemIndex() == 0 && wahl.Wort) {
+        IDHollow = *wahl.Wort;
         LeereFarbe->SetColor(c);
         LeereFarbe->setText("HOLLOW = " + Zahl(wahl.Eintrag));
     }
-    SetPanel(2, "Pixel " + Zahl(X) + ":" + Zahl(Y) + " = " + QString::fromStdString(FarbText(c)) +
-                    QString::fromStdString(PaletteText(wahl.Eintrag)));
+    PanelSetzen(2, "Pixel " + Zahl(X) + ":" + Zahl(Y) + " = " + QString::fromStdString(FarbText(c)) +
+                       QString::fromStdString(PaletteText(wahl.Eintrag)));
 }
 
 void TMainForm::PalImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
     const TColor c = PalImage->Pixel(X, Y);
-    SetPanel(1, QString::fromStdString(PaletteText(PaletteSuchen(Palette.data(), c)) + FarbText(c)));
+    PanelSetzen(1, QString::fromStdString(PaletteText(Wandel.Palette().Suchen(c)) + FarbText(c)));
 }
 
 void TMainForm::BMPButtonClick() {
@@ -327,18 +332,18 @@ void TMainForm::BMPButtonClick() {
 void TMainForm::SpeicherButtonClick() {
     // Before a conversion there is nothing to save: saying so beats an empty dialog round.
     if (!istKonvertiert) {
-        SetPanel(1, "nichts gespeichert: erst umwandeln");
+        PanelSetzen(1, "nichts gespeichert: erst umwandeln");
         return;
     }
     const std::optional<QString> pfad = dialoge_.Speichern(this, CSaveDialog);
     if (!pfad) return;
     const std::optional<CFormat> format = CFormatAusItem(CfRadio->ItemIndex());
     if (!format) {
-        SetPanel(1, "HEY.. falsches C Format!");
+        PanelSetzen(1, "HEY.. falsches C Format!");
         return;
     }
-    const SpeicherErgebnis e =
-        CQuelleSpeichern(*schreiber_, *format, pfad->toStdString(), ZielBmp, Palette.data(), KonversionsBits,
-                         HollowWort(HollowGroup->ItemIndex(), IDHollow), ImgName->text().toStdString());
-    if (!e.StatusText.empty()) SetPanel(1, QString::fromStdString(e.StatusText));
+    const SpeicherErgebnis e = Wandel.CSpeichern(*schreiber_, pfad->toStdString(), ZielBmp, *format,
+                                                 HollowWortAusItem(HollowGroup->ItemIndex(), IDHollow),
+                                                 ImgName->text().toStdString());
+    if (!e.StatusText.empty()) PanelSetzen(1, QString::fromStdString(e.StatusText));
 }

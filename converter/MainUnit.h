@@ -1,6 +1,19 @@
 // Farolin's window: loads a picture, reduces its colours, shows the loaded or
 // the reduced picture with its palette strip, inspects pixels and palette
 // entries, picks the hollow colour and saves a BMP or C source.
+//
+// The design's short names:
+//   Ur...     the original, loaded picture: UrBmp, Urname its path
+//   Arb...    the working copy a conversion reduces (Arbeit, work): ArbBmp
+//   Ziel...   the converted picture, the target: ZielBmp
+//   Bsel      which picture the picture area shows (Bild select; its values kBsel...)
+//   Fa...     the free colour count (Farben): FaEd its edit, FaUD its up-down spinner
+//   Colo...   the colour count presets (ColoRadio), Cf... the C format (CfRadio)
+//   Pal...    the palette: PalBox, PalImage (the strip)
+//   StaBar    the status bar; ImgName the C name of the array
+//   IDHollow  the hollow colour's colour word; KonversionsBits the count of the last conversion
+//   Kinds: ...Button, ...Radio (radio group), ...Ed (edit), ...UD (up-down), ...Box and GroupBox
+//   (group box), ...Image (drawing surface), Panel1 (the control panel)
 #pragma once
 
 #include <QLabel>
@@ -18,7 +31,7 @@
 #include "platform/TRadioGroup.h"
 #include "platform/TUpDown.h"
 #include "schreiber/CQuellSchreiber.h"
-#include "wandlung/FarolinKern.h"
+#include "wandlung/Wandlung.h"
 
 class QGroupBox;
 
@@ -81,8 +94,10 @@ class TMainForm : public QWidget {
     std::uint16_t IDHollow = kStartHollow;
     bool istKonvertiert = false;
     std::int32_t KonversionsBits = 0;
-    // Palette buffer: 256 entries red, green, blue, 0.
-    std::array<std::uint8_t, 1024> Palette{};
+    // Palette buffer: 256 entries red, green, blue, 0, filled from the conversion step's palette.
+    std::array<std::uint8_t, Farbpalette::kPufferBytes> Palette{};
+    // The conversion step: the last reduction's palette and colour count.
+    Wandlung Wandel;
 
     // Event handlers, bound to the controls under the application's exception guard.
     void FormCreate();
@@ -110,7 +125,7 @@ class TMainForm : public QWidget {
     void Konvertieren();
     void PalettenStreifen(int n);
     void BselNachWasRadio();
-    void SetPanel(int i, const QString& text) { StaBar->Setzen(i, text); }
+    void PanelSetzen(int i, const QString& text) { StaBar->Setzen(i, text); }
     void Anordnen();
     void MindestGroesseSetzen();
 

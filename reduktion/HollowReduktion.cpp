@@ -1,7 +1,6 @@
 #include "reduktion/HollowReduktion.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -73,13 +72,11 @@ TColor FarbeAusweichen(TColor farbe, ColorWord wort) {
     return (farbe & ~TColor(0xFF00)) | TColor(neu << 2) << 8;
 }
 
-HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int count,
-                                  std::uint8_t* paletteBuffer, HollowTrennung trennung) {
+HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int count, Farbpalette& aus,
+                                  HollowTrennung trennung) {
     HollowErgebnis ergebnis;
-    if (!leer || !ReduktionBeginnen(bitmap, paletteBuffer)) {
-        if (paletteBuffer) std::memset(paletteBuffer, 0, 1024);
-        return ergebnis;
-    }
+    aus = Farbpalette{};
+    if (!leer || !ReduktionBeginnen(bitmap)) return ergebnis;
     std::uint8_t palette[768] = {};
 
     // One entry stays for the transparent pixels.
@@ -94,7 +91,7 @@ HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int 
     }
 
     std::vector<std::uint8_t*> zeilen;
-    const ReductionJob job = ReduktionsJob(*bitmap, deckendeFarben, palette, zeilen);
+    const ReductionJob job = JobAnlegen(*bitmap, deckendeFarben, palette, zeilen);
     if (n > 0) MapNearest(job, *histogram, n, gewichte);
     const int hollow = n;
     for (int y = 0; y < job.Height; ++y) {
@@ -114,8 +111,9 @@ HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int 
     }
     EintragSetzen(palette, hollow, ColorWordToColor(ergebnis.HollowWort));
 
-    ReduktionAbschliessen(*bitmap, palette, paletteBuffer);
+    ReduktionAbschliessen(*bitmap, palette, aus);
     ergebnis.Farben = n + 1;
+    aus.Anzahl = ergebnis.Farben;
     ergebnis.HollowEintrag = hollow;
     return ergebnis;
 }

@@ -7,6 +7,7 @@
 
 #include "common/Bitmap.h"
 #include "common/Convert.h"
+#include "common/Farbpalette.h"
 
 // The hollow word for palette entries with the given colour words: 0xF81F, or when an entry
 // has it, the colour word nearest to it (squared distance of the expanded colours, the lower
@@ -32,7 +33,7 @@ enum class HollowTrennung {
 // Like ReduceBitmap, for a 24- or 32-bit bitmap and one byte per pixel in `leer` (rows without
 // padding, non-zero = transparent): the opaque pixels are reduced to at most count - 1 colours
 // (count's low 16 bits, clamped to 3..256) and mapped to those only, every transparent pixel takes
-// the entry after them. Fills the 1024-byte palette buffer (red, green, blue, 0 per entry).
-// Refuses (Farben -1, buffer zeroed, bitmap unchanged) what ReduceBitmap refuses.
-HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int count,
-                                  std::uint8_t* paletteBuffer, HollowTrennung trennung);
+// the entry after them. Gives the palette with Anzahl = Farben. Refuses (Farben -1, palette all zero,
+// bitmap unchanged) what ReduceBitmap refuses.
+HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int count, Farbpalette& palette,
+                                  HollowTrennung trennung);

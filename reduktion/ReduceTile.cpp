@@ -317,18 +317,14 @@ void SetHPAL(const std::uint8_t* palette, Bitmap& bitmap) {
         ShowMessage("SetHPAL:Can not assign hpalette!");
 }
 
-bool ReduktionBeginnen(Bitmap* bitmap, std::uint8_t* paletteBuffer) {
-    // An absent buffer is refused too: there is nowhere to put the palette.
-    if (paletteBuffer) std::memset(paletteBuffer, 0, 1024);
-    if (!bitmap || !paletteBuffer || bitmap->Width() <= 0 || bitmap->Height() <= 0 ||
-        bitmap->BitsPerPixel() <= 8)
-        return false;
+bool ReduktionBeginnen(Bitmap* bitmap) {
+    if (!bitmap || bitmap->Width() <= 0 || bitmap->Height() <= 0 || bitmap->BitsPerPixel() <= 8) return false;
     bitmap->SetPixelFormat(PixelFormat::pf24bit);
     return true;
 }
 
-ReductionJob ReduktionsJob(Bitmap& bitmap, std::uint16_t count, std::uint8_t* palette,
-                           std::vector<std::uint8_t*>& zeilen) {
+ReductionJob JobAnlegen(Bitmap& bitmap, std::uint16_t count, std::uint8_t* palette,
+                        std::vector<std::uint8_t*>& zeilen) {
     ReductionJob job{};
     job.Width = bitmap.Width();
     job.Height = bitmap.Height();
@@ -343,18 +339,30 @@ ReductionJob ReduktionsJob(Bitmap& bitmap, std::uint16_t count, std::uint8_t* pa
     return job;
 }
 
-void ReduktionAbschliessen(Bitmap& bitmap, const std::uint8_t* palette, std::uint8_t* paletteBuffer) {
+void ReduktionAbschliessen(Bitmap& bitmap, const std::uint8_t* palette, Farbpalette& aus) {
     bitmap.IndexZeilenUebernehmen();
     SetHPAL(palette, bitmap);
-    PaletteEintraege(palette, paletteBuffer);
+    aus.Farben = bitmap.Colors();  // the 768-byte palette's entries as colours
+}
+
+int ReduceBitmap(Bitmap* bitmap, int count, Farbpalette& palette) {
+    palette = Farbpalette{};
+    if (!ReduktionBeginnen(bitmap)) return -1;
+    std::uint8_t ebenen[768] = {};
+    std::vector<std::uint8_t*> zeilen;
+    ReductionJob job = JobAnlegen(*bitmap, std::uint16_t(count), ebenen, zeilen);
+    QuantizeJob(job);
+    ReduktionAbschliessen(*bitmap, ebenen, palette);
+    palette.Anzahl = job.UsedColors;
+    return job.UsedColors;
 }
 
 int ReduceBitmap(Bitmap* bitmap, int count, std::uint8_t* paletteBuffer) {
-    if (!ReduktionBeginnen(bitmap, paletteBuffer)) return -1;
-    std::uint8_t palette[768] = {};
-    std::vector<std::uint8_t*> zeilen;
-    ReductionJob job = ReduktionsJob(*bitmap, std::uint16_t(count), palette, zeilen);
-    QuantizeJob(job);
-    ReduktionAbschliessen(*bitmap, palette, paletteBuffer);
-    return job.UsedColors;
+    // An absent buffer is refused too: there is nowhere to put the palette.
+    if (!paletteBuffer) return -1;
+    std::memset(paletteBuffer, 0, Farbpalette::kPufferBytes);  // also when an allocation fails
+    Farbpalette palette;
+    const int n = ReduceBitmap(bitmap, count, palette);
+    palette.InPuffer(paletteBuffer);
+    return n;
 }

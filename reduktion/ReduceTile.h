@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/Farbpalette.h"
 
 // Axes in the byte order of a 24-bit pixel.
 enum Achse { kBlau = 0, kGruen = 1, kRot = 2 };
@@ -89,18 +90,20 @@ std::optional<Bitmap::Palette> CreatePalette(std::span<const std::uint8_t> logic
 void SetHPAL(const std::uint8_t* palette, Bitmap& bitmap);
 
 // The steps of ReduceBitmap that the reduction of the opaque pixels alone (HollowReduktion) shares.
-// Zeroes the palette buffer when there is one; false for what ReduceBitmap refuses, otherwise the
-// bitmap is made 24-bit.
-bool ReduktionBeginnen(Bitmap* bitmap, std::uint8_t* paletteBuffer);
+// False for what ReduceBitmap refuses, otherwise the bitmap is made 24-bit.
+bool ReduktionBeginnen(Bitmap* bitmap);
 // A job over the bitmap's rows, kept in `zeilen`: each pixel's index goes to the start of its own row.
-ReductionJob ReduktionsJob(Bitmap& bitmap, std::uint16_t count, std::uint8_t* palette,
-                           std::vector<std::uint8_t*>& zeilen);
-// The index rows become the 8-bit bitmap with the 768-byte palette, which also fills the palette
-// buffer (red, green, blue, 0 per entry).
-void ReduktionAbschliessen(Bitmap& bitmap, const std::uint8_t* palette, std::uint8_t* paletteBuffer);
+ReductionJob JobAnlegen(Bitmap& bitmap, std::uint16_t count, std::uint8_t* palette,
+                        std::vector<std::uint8_t*>& zeilen);
+// The index rows become the 8-bit bitmap with the 768-byte palette, whose 256 entries also go to
+// `aus` (its Anzahl is the caller's).
+void ReduktionAbschliessen(Bitmap& bitmap, const std::uint8_t* palette, Farbpalette& aus);
 
 // Reduces a 24- or 32-bit bitmap to an 8-bit one of at most `count` colours (low 16 bits, clamped to
-// 2..256) and fills the 1024-byte palette buffer (red, green, blue, 0 per entry; zero from the used
-// count up). Returns the used count, or -1 for an absent, empty or indexed bitmap (buffer zeroed,
+// 2..256) and gives the palette: the used entries, zero from the used count up, Anzahl the used count.
+// Returns the used count, or -1 for an absent, empty or indexed bitmap (palette all zero, Anzahl 0,
 // bitmap unchanged).
+int ReduceBitmap(Bitmap* bitmap, int count, Farbpalette& palette);
+// The same with the palette in the 1024-byte palette buffer (red, green, blue, 0 per entry); an
+// absent buffer is refused.
 int ReduceBitmap(Bitmap* bitmap, int count, std::uint8_t* paletteBuffer);

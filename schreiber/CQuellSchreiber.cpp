@@ -217,7 +217,7 @@ void CQuellSchreiber::PixelWorteSchreiben(const Bitmap& ZielBmp) {
 }
 
 SpeicherErgebnis CQuellSchreiber::CPaletteSpeichern(const std::string& pfad, const Bitmap& ZielBmp,
-                                                    const std::uint8_t* palette, int K, bool runs,
+                                                    const Farbpalette& palette, int K, bool runs,
                                                     std::uint16_t hollowWort, const std::string& cName) {
     if (K < 3) return Ablehnen(SpeicherGrund::ZuWenigFarben, "");
     if (K > 255) return Ablehnen(SpeicherGrund::ZuVieleFarben, "zu viele Farben: höchstens 255");
@@ -233,8 +233,7 @@ SpeicherErgebnis CQuellSchreiber::CPaletteSpeichern(const std::string& pfad, con
     if (i >= 8) CodeBits = 8, CodeMaske = 255, runs = false;
     BitZahl = 0, BitSpeicher = 0, ZeilenLaenge = 0;
 
-    TColor T[256];
-    for (int e = 0; e < 256; ++e) T[e] = TripleToColor(palette + 4 * e);
+    const TColor* T = palette.Farben.data();
     IndizesBestimmen(ZielBmp, T);
 
     SichereDatei datei(pfad);
@@ -247,12 +246,10 @@ SpeicherErgebnis CQuellSchreiber::CPaletteSpeichern(const std::string& pfad, con
     TextSchreiben("  " + std::to_string(L) + ",  /* Palettenlaenge */\r\n");
     ByteSumme = 10;
     for (int e = 0; e < L; ++e) {
-        const std::uint8_t* q = palette + 4 * e;
-        std::uint32_t wert;
-        std::memcpy(&wert, q, 4);
-        TextSchreiben("  0x" + Hex4(ColorToColorWord(wert)) + ", // " + std::to_string(e) +
-                      " R: " + std::to_string(q[0]) + " G: " + std::to_string(q[1]) +
-                      " B: " + std::to_string(q[2]) + "\r\n");
+        const TColor c = T[e];
+        TextSchreiben("  0x" + Hex4(ColorToColorWord(c)) + ", // " + std::to_string(e) +
+                      " R: " + std::to_string(c & 0xFF) + " G: " + std::to_string(c >> 8 & 0xFF) +
+                      " B: " + std::to_string(c >> 16 & 0xFF) + "\r\n");
         ByteSumme += 2;
     }
     TextSchreiben("/* Palettenende */\r\n");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/Bitmap.h"
+#include "common/Farbpalette.h"
 
 class SichereDatei;
 
@@ -46,11 +47,13 @@ class CQuellSchreiber {
     // "plain 16 Bit". Throws DateiFehler when the file cannot be written; an existing file then stays whole.
     SpeicherErgebnis C16BitSpeichern(const std::string& pfad, const Bitmap& ZielBmp, std::uint16_t hollowWort,
                                      const std::string& cName /*UTF-8*/);
-    // "compressed" (runs) or "plain 8". palette: 1024 bytes, entries red, green, blue, 0; K: the colour count
-    // of the conversion (below 3: nothing is done). Throws DateiFehler like C16BitSpeichern.
+    // "compressed" (runs) or "plain 8". K: the colour count of the conversion (below 3: nothing is done).
+    // All 256 entries of the palette count, whatever its Anzahl: the pixels take the first entry of their
+    // colour, and the palette written runs up to the last entry that is not black.
+    // Throws DateiFehler like C16BitSpeichern.
     SpeicherErgebnis CPaletteSpeichern(const std::string& pfad, const Bitmap& ZielBmp,
-                                       const std::uint8_t* palette, int K, bool runs,
-                                       std::uint16_t hollowWort, const std::string& cName);
+                                       const Farbpalette& palette, int K, bool runs, std::uint16_t hollowWort,
+                                       const std::string& cName);
 
   private:
     static constexpr std::size_t kCodeBlock = 8192;  // codes packed per step

@@ -1,6 +1,19 @@
 // Farolook's window: loads a C image source, draws it (scaled by dragging),
 // shows its palette, reports pixels and palette cells, and lists every pixel
 // in a virtual list. The handlers only wire the controls to the viewer's core.
+//
+// The design's short names:
+//   PxLiBo     the pixel list box (Pixel-Liste-Box), virtual; PxLiBoModell its model
+//   PixList... the pixel list: PixListButton builds it, PixelListe holds its entries
+//   Ur...      the original, loaded picture: UrSize its size dX, dY
+//   Ziel...    where the picture is drawn, the target: ZielRect on the picture area
+//   Bild...    the picture drawn: BildBmp (the decoded bitmap), BildFaktor (its scale),
+//              BildDekoder; Daten the picture data read from the C source
+//   MausRunter where the last press on the picture area happened (X -1: no drag)
+//   Pal...     the palette: PalBox, PalImage (the strip)
+//   StaBar     the status bar
+//   Kinds: ...Button, ...Check (check box), ...Box and GroupBox (group box), ...Image
+//   (drawing surface), ...LiBo (list box), Panel1 (the control panel)
 #pragma once
 
 #include <QAbstractListModel>

@@ -22,13 +22,13 @@
 #include <memory>
 #include <vector>
 
+#include "common/FarbTexte.h"
 #include "converter/MainUnit.h"
 #include "platform/AppShell.h"
 #include "platform/PalettenStreifen.h"
 #include "tests/hilfe/Ablegen.h"
 #include "tests/hilfe/GeplanteDateiDialoge.h"
 #include "tests/hilfe/Passprobe.h"
-#include "wandlung/FarolinKern.h"
 
 // Readable QString values in failure messages.
 void PrintTo(const QString& s, std::ostream* os) {
@@ -699,7 +699,8 @@ TEST_F(Farolin, PixelInspectionAndHollowPick) {
     // A pixel of palette entry 5.
     QPoint p5(-1, -1);
     for (int x = 0; x < 80 && p5.x() < 0; ++x)
-        if (PaletteSuchen(f.Palette.data(), f.ZielBmp.Pixel(x, 10)) == 5) p5 = QPoint(x, 10);
+        if (Farbpalette::AusPuffer(f.Palette.data(), 256).Suchen(f.ZielBmp.Pixel(x, 10)) == 5)
+            p5 = QPoint(x, 10);
     ASSERT_GE(p5.x(), 0);
     const TColor c5 = f.ZielBmp.Pixel(p5.x(), p5.y());
 
@@ -724,7 +725,8 @@ TEST_F(Farolin, PixelInspectionAndHollowPick) {
     const TColor c0 = f.ZielBmp.Pixel(1, 1);
     QTest::mouseClick(f.TheImage, Qt::MiddleButton, {}, QPoint(1, 1));
     EXPECT_EQ(f.Panel(2), "Pixel 1:1 = " + QString::fromStdString(FarbText(c0)) +
-                              QString::fromStdString(PaletteText(PaletteSuchen(f.Palette.data(), c0))));
+                              QString::fromStdString(
+                                  PaletteText(Farbpalette::AusPuffer(f.Palette.data(), 256).Suchen(c0))));
     EXPECT_EQ(f.IDHollow, ColorToColorWord(c5));
     EXPECT_EQ(f.LeereFarbe->text(), "HOLLOW = 5");
 

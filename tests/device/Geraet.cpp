@@ -30,7 +30,7 @@ std::vector<unsigned short> ArrayVon(const Bitmap& bild, int k, Variante v, unsi
     TempOrdner ordner;
     const std::string pfad = ordner.Pfad("bild.c");
     Bitmap reduziert = bild;
-    std::uint8_t palette[1024] = {};
+    Farbpalette palette;
     ReduceBitmap(&reduziert, k, palette);
     CQuellSchreiber schreiber;
     if (v == Variante::Plain16)

@@ -20,18 +20,17 @@ inline SpeicherErgebnis PaletteDateiSchreiben(const std::string& pfad, const std
                                               const std::vector<int>& indizes, bool laeufe) {
     Bitmap bild(dX, dY, PixelFormat::pf8bit);
     Bitmap::Palette farben{};
-    std::array<std::uint8_t, 1024> puffer{};
+    Farbpalette eintraege;
     for (std::size_t i = 0; i < palette.size() && i < 256; ++i) {
         farben[i] = palette[i];
-        puffer[4 * i] = std::uint8_t(palette[i]);
-        puffer[4 * i + 1] = std::uint8_t(palette[i] >> 8);
-        puffer[4 * i + 2] = std::uint8_t(palette[i] >> 16);
+        eintraege.Farben[i] = palette[i] & 0xFFFFFF;
     }
+    eintraege.Anzahl = int(std::min<std::size_t>(palette.size(), 256));
     bild.SetColors(farben);
     for (int y = 0; y < dY; ++y)
         for (int x = 0; x < dX; ++x) bild.ScanLine(y)[x] = std::uint8_t(indizes[std::size_t(y) * dX + x]);
     CQuellSchreiber schreiber;
-    return schreiber.CPaletteSpeichern(pfad, bild, puffer.data(), k, laeufe, hollow, name);
+    return schreiber.CPaletteSpeichern(pfad, bild, eintraege, k, laeufe, hollow, name);
 }
 
 }  // namespace testquelle

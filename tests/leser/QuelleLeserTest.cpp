@@ -468,7 +468,10 @@ TEST(QuelleLesen, LargePicturesSurviveTheRoundTripWhole) {
     for (int y = 0; y < bild.Height(); ++y)
         for (int x = 0; x < bild.Width(); ++x)
             bild.SetPixel(x, y, TripleToColor(&palette[std::size_t(4 * index(x, y))]));
-    ASSERT_TRUE(schreiber->CPaletteSpeichern(pfad, bild, palette.data(), 200, true, 0, "g").Geschrieben);
+    ASSERT_TRUE(
+        schreiber
+            ->CPaletteSpeichern(pfad, bild, Farbpalette::AusPuffer(palette.data(), 48), 200, true, 0, "g")
+            .Geschrieben);
     e = QuelleLesen(pfad, *d);
     EXPECT_EQ(e.Art, LeseArt::Gelesen);
     EXPECT_EQ(d->WorteGelesen, 2097153 + 2);  // and the two words 0 of " /* ende */ "

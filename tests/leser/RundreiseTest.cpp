@@ -36,11 +36,10 @@ Bitmap TestBild(int breite, int hoehe, unsigned seed) {
     return b;
 }
 
-// The first palette-buffer entry of the pixel's colour, as the writer assigns it.
-int IndexVon(const std::array<std::uint8_t, 1024>& palette, TColor c) {
-    for (int e = 0; e < 256; ++e)
-        if (TripleToColor(&palette[std::size_t(4 * e)]) == c) return e;
-    return 0;
+// The first palette entry of the pixel's colour, as the writer assigns it.
+int IndexVon(const Farbpalette& palette, TColor c) {
+    const int e = palette.Suchen(c);
+    return e < kKeinEintrag ? e : 0;
 }
 
 struct Viewer {
@@ -69,8 +68,8 @@ TEST(Rundreise, EveryVariantAndColourCountKeepsEveryPixel) {
             const int breite = fall.breite, hoehe = fall.hoehe;
             const Bitmap quelle = TestBild(breite, hoehe, 5);
             Bitmap ziel = quelle;
-            std::array<std::uint8_t, 1024> palette{};
-            ASSERT_GT(ReduceBitmap(&ziel, k, palette.data()), 0);
+            Farbpalette palette;
+            ASSERT_GT(ReduceBitmap(&ziel, k, palette), 0);
             const std::uint16_t hollow =
                 ColorToColorWord(ziel.Pixel(breite - 1, hoehe - 1));  // the flat area's colour
             for (const Variante variante : {kPlain16, kCompressed, kPlain8}) {
@@ -79,7 +78,7 @@ TEST(Rundreise, EveryVariantAndColourCountKeepsEveryPixel) {
                 const SpeicherErgebnis e =
                     variante == kPlain16
                         ? schreiber->C16BitSpeichern(pfad, ziel, hollow, "bild")
-                        : schreiber->CPaletteSpeichern(pfad, ziel, palette.data(), k, variante == kCompressed,
+                        : schreiber->CPaletteSpeichern(pfad, ziel, palette, k, variante == kCompressed,
                                                        hollow, "bild");
                 ASSERT_TRUE(e.Geschrieben) << e.StatusText;
                 const std::string status = QuelleLesen(pfad, *v.daten).Text;

@@ -39,15 +39,15 @@ TEST(ReduceBitmapHollow, OpaquePixelsAloneMakeThePalette) {
             // Many colours inside, white outside (as a transparent ground composites).
             b.SetPixel(x, y, innen ? TColor(x * 12) | TColor(y * 8) << 8 | 0x400000 : 0xFFFFFF);
         }
-    std::array<std::uint8_t, 1024> palette{};
-    const HollowErgebnis e =
-        ReduceBitmapHollow(&b, leer.data(), 8, palette.data(), HollowTrennung::FreiesWort);
+    Farbpalette palette;
+    const HollowErgebnis e = ReduceBitmapHollow(&b, leer.data(), 8, palette, HollowTrennung::FreiesWort);
     ASSERT_EQ(e.Farben, 8);
+    EXPECT_EQ(palette.Anzahl, 8);
     EXPECT_EQ(e.HollowEintrag, 7);
     EXPECT_EQ(e.HollowWort, 0xF81F);
     ASSERT_EQ(b.Format(), PixelFormat::pf8bit);
     const TColor hollow = ColorWordToColor(0xF81F);
-    EXPECT_EQ(TripleToColor(palette.data() + 4 * 7), hollow);
+    EXPECT_EQ(palette.Farben[7], hollow);
     std::set<int> deckendeIndizes;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -60,15 +60,16 @@ TEST(ReduceBitmapHollow, OpaquePixelsAloneMakeThePalette) {
     EXPECT_EQ(deckendeIndizes.size(), 7u);
     EXPECT_EQ(deckendeIndizes.count(7), 0u);
     // No opaque entry is white: the ground pulled nothing.
-    for (int i = 0; i < 7; ++i) EXPECT_NE(TripleToColor(palette.data() + 4 * i), 0xF8FCF8u & 0xFFFFFF) << i;
-    for (int i = 8; i < 256; ++i) EXPECT_EQ(TripleToColor(palette.data() + 4 * i), 0u) << i;
+    for (int i = 0; i < 7; ++i) EXPECT_NE(palette.Farben[std::size_t(i)], 0xF8FCF8u) << i;
+    for (int i = 8; i < 256; ++i) EXPECT_EQ(palette.Farben[std::size_t(i)], 0u) << i;
 
     // All transparent: only the hollow entry. Indexed bitmaps are refused as ReduceBitmap refuses them.
     Bitmap leerBild(3, 2);
     const std::uint8_t alle[6] = {1, 1, 1, 1, 1, 1};
-    EXPECT_EQ(ReduceBitmapHollow(&leerBild, alle, 48, palette.data(), HollowTrennung::FreiesWort).Farben, 1);
-    EXPECT_EQ(TripleToColor(palette.data()), hollow);
-    EXPECT_EQ(ReduceBitmapHollow(&b, leer.data(), 8, palette.data(), HollowTrennung::FreiesWort).Farben, -1);
+    EXPECT_EQ(ReduceBitmapHollow(&leerBild, alle, 48, palette, HollowTrennung::FreiesWort).Farben, 1);
+    EXPECT_EQ(palette.Farben[0], hollow);
+    EXPECT_EQ(ReduceBitmapHollow(&b, leer.data(), 8, palette, HollowTrennung::FreiesWort).Farben, -1);
+    EXPECT_EQ(palette, Farbpalette{});
 }
 
 }  // namespace

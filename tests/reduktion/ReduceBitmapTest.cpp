@@ -125,6 +125,12 @@ TEST(ReduceBitmap, RefusesAbsentEmptyAndIndexedBitmapsWithoutChangingThem) {
         EXPECT_EQ(ReduceBitmap(bild.get(), 48, f.mitPuffer ? puffer.data() : nullptr), -1);
         if (f.mitPuffer) {
             for (std::uint8_t b : puffer) ASSERT_EQ(b, 0);
+            // The typed palette is cleared the same way.
+            Farbpalette palette;
+            palette.Farben.fill(0xAB), palette.Anzahl = 7;
+            std::unique_ptr<Bitmap> kopie = bild ? std::make_unique<Bitmap>(*bild) : nullptr;
+            EXPECT_EQ(ReduceBitmap(kopie.get(), 48, palette), -1);
+            EXPECT_EQ(palette, Farbpalette{});
         }
         if (!bild) continue;
         EXPECT_EQ(bild->Format(), vorher.Format());
@@ -150,6 +156,12 @@ TEST(ReduceBitmap, GivesAn8BitBitmapWithTheReducedPaletteInTheBuffersByteOrder) 
     Bitmap::Palette erwartet{};
     erwartet[1] = Bgr(200, 100, 50);  // black from the used count up
     EXPECT_EQ(r.bild.Colors(), erwartet);
+    // The typed palette holds the same entries and the used count.
+    Bitmap typisiert = bild;
+    Farbpalette palette;
+    ASSERT_EQ(ReduceBitmap(&typisiert, 2, palette), 2);
+    EXPECT_EQ(palette.Anzahl, 2);
+    EXPECT_EQ(palette.Farben, erwartet);
     EXPECT_EQ(r.Index(0, 0), 0);
     EXPECT_EQ(r.Index(1, 0), 1);
     EXPECT_EQ(r.Index(0, 1), 1);

@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Puffer = std::array<std::uint8_t, 1024>;
-
 std::string Lesen(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -63,10 +61,10 @@ std::vector<TColor> Farben(int k) {
     return f;
 }
 
-Puffer PalettenPuffer(const std::vector<TColor>& farben) {
-    Puffer p{};
-    for (std::size_t e = 0; e < farben.size(); ++e)
-        for (int k = 0; k < 3; ++k) p[4 * e + k] = std::uint8_t(farben[e] >> (8 * k));
+Farbpalette PaletteAus(const std::vector<TColor>& farben) {
+    Farbpalette p;
+    for (std::size_t e = 0; e < farben.size(); ++e) p.Farben[e] = farben[e] & 0xFFFFFF;
+    p.Anzahl = int(farben.size());
     return p;
 }
 
@@ -200,11 +198,12 @@ class Schreiber : public ::testing::Test {
     std::string Pfad(const std::string& name) const { return ordner_.Pfad(name); }
 
     // Saves and returns the file; "plain 16 Bit" when K is 0.
-    std::string Speichern(const Bitmap& b, const Puffer& pal, int K, bool runs, std::uint16_t hollow = 0xF81F,
-                          const std::string& name = "img", SpeicherErgebnis* erg = nullptr) {
+    std::string Speichern(const Bitmap& b, const Farbpalette& pal, int K, bool runs,
+                          std::uint16_t hollow = 0xF81F, const std::string& name = "img",
+                          SpeicherErgebnis* erg = nullptr) {
         const std::string p = Pfad("out.c");
         const SpeicherErgebnis e = K == 0 ? w_.C16BitSpeichern(p, b, hollow, name)
-                                          : w_.CPaletteSpeichern(p, b, pal.data(), K, runs, hollow, name);
+                                          : w_.CPaletteSpeichern(p, b, pal, K, runs, hollow, name);
         EXPECT_TRUE(e.Geschrieben) << e.StatusText;
         EXPECT_EQ(e.Grund, SpeicherGrund::Geschrieben);
         EXPECT_EQ(e.StatusText, "gesamt: " + std::to_string(e.ByteSumme) + " Bytes");
@@ -252,7 +251,7 @@ const PixelFormat kFormate[] = {PixelFormat::pf8bit, PixelFormat::pf24bit, Pixel
 
 TEST_F(Schreiber, WorkedExamplesByteForByteInEveryPixelFormat) {
     const Bitmap bild = Bild8(4, 2, kBeispielFarben, kBeispielIndizes);
-    const Puffer pal = PalettenPuffer(kBeispielFarben);
+    const Farbpalette pal = PaletteAus(kBeispielFarben);
     const std::vector<TColor> farben16 = {Rgb(255, 0, 255), Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(18, 52, 86),
                                           Rgb(248, 252, 248)};
     const Bitmap bild16 = Bild8(5, 1, farben16, {0, 1, 2, 3, 4});
@@ -289,8 +288,7 @@ TEST_F(Schreiber, LinesThatFillUpExactly) {
     for (int i = 0; i < 15; ++i) ix[i] = std::uint8_t(i);
     const auto farben = Farben(15);
     SpeicherErgebnis e;
-    const auto z =
-        Zeilen(Speichern(Bild8(15, 1, farben, ix), PalettenPuffer(farben), 200, true, 0, "img", &e));
+    const auto z = Zeilen(Speichern(Bild8(15, 1, farben, ix), PaletteAus(farben), 200, true, 0, "img", &e));
     ASSERT_GE(z.size(), 4u);
     EXPECT_EQ(z[1], "{ 0x08C8,  /* Format-ID */");
     EXPECT_EQ(z[6], "  15,  /* Palettenlaenge */");
@@ -309,7 +307,7 @@ TEST_F(Schreiber, FormatIdAndCodeWidthForEveryColourCount) {
         SCOPED_TRACE(K);
         const int b = BreiteFuer(K);
         SpeicherErgebnis e;
-        const auto z = Zeilen(Speichern(bild, PalettenPuffer(farben), K, true, 0, "img", &e));
+        const auto z = Zeilen(Speichern(bild, PaletteAus(farben), K, true, 0, "img", &e));
         ASSERT_GT(z.size(), 2u);
         EXPECT_EQ(z[1], "{ 0x" + Hex4(unsigned(b * 256 + K)) + ",  /* Format-ID */");
         EXPECT_EQ(Codes(StromWorte(z), b, 4), (std::vector<int>{0, 1, 2, 0}));
@@ -342,7 +340,7 @@ TEST_F(Schreiber, RunEncoderCases) {
         SCOPED_TRACE(f.was);
         const auto farben = Farben(std::min(f.K, 8));
         const Bitmap bild = Bild8(int(f.indizes.size()), 1, farben, f.indizes);
-        const auto z = Zeilen(Speichern(bild, PalettenPuffer(farben), f.K, f.runs));
+        const auto z = Zeilen(Speichern(bild, PaletteAus(farben), f.K, f.runs));
         const int b = BreiteFuer(f.K);
         EXPECT_EQ(Codes(StromWorte(z), b, f.codes.size()), f.codes);
         EXPECT_EQ(ReferenzCodes(f.indizes, f.K, b, f.runs), f.codes);
@@ -360,7 +358,7 @@ TEST_F(Schreiber, StreamsDecodeToThePixelsAndMatchWholeRunEncoding) {
         for (bool runs : {false, true}) {
             SCOPED_TRACE(testing::Message() << "K " << K << " runs " << runs);
             SpeicherErgebnis e;
-            datei[runs] = Speichern(bild, PalettenPuffer(farben), K, runs, 0, "img", &e);
+            datei[runs] = Speichern(bild, PaletteAus(farben), K, runs, 0, "img", &e);
             const auto z = Zeilen(datei[runs]);
             const auto ref = ReferenzCodes(ix, K, b, runs);
             const auto codes = Codes(StromWorte(z), b, ref.size());
@@ -395,7 +393,7 @@ TEST_F(Schreiber, PaletteLengthEndsAtTheLastNonBlackEntry) {
         const int K = int(f.farben.size());
         std::vector<std::uint8_t> ix;
         for (int e = 0; e < K; ++e) ix.push_back(std::uint8_t(e));
-        const auto z = Zeilen(Speichern(Bild8(K, 1, f.farben, ix), PalettenPuffer(f.farben), K, false));
+        const auto z = Zeilen(Speichern(Bild8(K, 1, f.farben, ix), PaletteAus(f.farben), K, false));
         ASSERT_GT(z.size(), 8u + f.L);
         EXPECT_EQ(z[6], "  " + std::to_string(f.L) + ",  /* Palettenlaenge */");
         EXPECT_EQ(z[7 + f.L], "/* Palettenende */");
@@ -435,7 +433,7 @@ TEST_F(Schreiber, IndicesAreTheFirstMatchingEntryInEveryPixelFormat) {
                 erwartet.push_back(it == puffer.end() ? 0 : int(it - puffer.begin()));
             }
         erwartet.push_back(0);
-        const auto z = Zeilen(Speichern(b, PalettenPuffer(puffer), 255, false));
+        const auto z = Zeilen(Speichern(b, PaletteAus(puffer), 255, false));
         EXPECT_EQ(Codes(StromWorte(z), 8, erwartet.size()), erwartet);
     }
 }
@@ -459,7 +457,7 @@ TEST_F(Schreiber, HollowWordAndCName) {
     for (const Fall& f : faelle) {
         for (int K : {0, 3}) {
             SCOPED_TRACE(testing::Message() << f.zeile1 << " K " << K);
-            const auto z = Zeilen(Speichern(bild, PalettenPuffer(farben), K, true, f.hollow, f.name));
+            const auto z = Zeilen(Speichern(bild, PaletteAus(farben), K, true, f.hollow, f.name));
             ASSERT_GT(z.size(), 3u);
             EXPECT_EQ(z[0], f.zeile1);
             EXPECT_EQ(z[2], "  0x" + Hex4(f.hollow) + ", /* hollow */");
@@ -509,7 +507,7 @@ TEST_F(Schreiber, LargestPaletteCodedPicture) {
     for (int y = 0; y < h; ++y) std::fill(b.ScanLine(y), b.ScanLine(y) + w, std::uint8_t(1));
     b.ScanLine(h - 1)[w - 1] = 0;
     SpeicherErgebnis e;
-    const auto z = Zeilen(Speichern(b, PalettenPuffer({0, Rgb(1, 2, 3)}), 5, true, 0, "img", &e));
+    const auto z = Zeilen(Speichern(b, PaletteAus({0, Rgb(1, 2, 3)}), 5, true, 0, "img", &e));
     ASSERT_GT(z.size(), 5u);
     EXPECT_EQ(z[3], "  4095,  /* dX */");
     EXPECT_EQ(z[4], "  4097,  /* dY */");
@@ -530,10 +528,10 @@ TEST_F(Schreiber, RefusalsWriteNothing) {
     const std::string ziel = Pfad("out.c");
     std::ofstream(ziel, std::ios::binary) << "alt";
     const auto farben = Farben(3);
-    const Puffer pal = PalettenPuffer(farben);
+    const Farbpalette pal = PaletteAus(farben);
     const Bitmap klein = Bild8(2, 1, farben, {0, 1});
     for (int K : {0, 2, -1}) {
-        const SpeicherErgebnis e = w_.CPaletteSpeichern(ziel, klein, pal.data(), K, true, 0, "img");
+        const SpeicherErgebnis e = w_.CPaletteSpeichern(ziel, klein, pal, K, true, 0, "img");
         EXPECT_FALSE(e.Geschrieben);
         EXPECT_EQ(e.Grund, SpeicherGrund::ZuWenigFarben) << K;
         EXPECT_EQ(e.StatusText, "") << K;
@@ -555,9 +553,8 @@ TEST_F(Schreiber, RefusalsWriteNothing) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.text);
-        const SpeicherErgebnis e = f.K == 0
-                                       ? w_.C16BitSpeichern(ziel, f.bild, 0, "img")
-                                       : w_.CPaletteSpeichern(ziel, f.bild, pal.data(), f.K, true, 0, "img");
+        const SpeicherErgebnis e = f.K == 0 ? w_.C16BitSpeichern(ziel, f.bild, 0, "img")
+                                            : w_.CPaletteSpeichern(ziel, f.bild, pal, f.K, true, 0, "img");
         EXPECT_FALSE(e.Geschrieben);
         EXPECT_EQ(e.Grund, f.grund);
         EXPECT_EQ(e.StatusText, f.text);
@@ -573,7 +570,7 @@ TEST_F(Schreiber, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     for (auto& i : ix) i = std::uint8_t(rng() % 200);
     const auto farben = Farben(200);
     const Bitmap bild = Bild8(300, 100, farben, ix);
-    const Puffer pal = PalettenPuffer(farben);
+    const Farbpalette pal = PaletteAus(farben);
     const std::string gut = Speichern(bild, pal, 200, true);
     fs::remove(Pfad("out.c"));
     std::ofstream(Pfad("alt.c"), std::ios::binary) << "alter\r\nInhalt";
@@ -603,7 +600,7 @@ TEST_F(Schreiber, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
                 if (K == 0)
                     w_.C16BitSpeichern(ziel, bild, 0, "img");
                 else
-                    w_.CPaletteSpeichern(ziel, bild, pal.data(), K, true, 0xF81F, "img");
+                    w_.CPaletteSpeichern(ziel, bild, pal, K, true, 0xF81F, "img");
             };
             if (std::string(fall) == "alt.c") {
                 Grenze g(4096);
@@ -639,17 +636,16 @@ void Uebersetzen(const fs::path& datei, const std::string& name, std::size_t ele
 
 TEST_F(Schreiber, SavedFilesCompileAsC) {
     const Bitmap beispiel = Bild8(4, 2, kBeispielFarben, kBeispielIndizes);
-    EXPECT_TRUE(w_.CPaletteSpeichern(Pfad("beispiel.c"), beispiel, PalettenPuffer(kBeispielFarben).data(), 5,
-                                     true, 0xF81F, "img")
+    EXPECT_TRUE(w_.CPaletteSpeichern(Pfad("beispiel.c"), beispiel, PaletteAus(kBeispielFarben), 5, true,
+                                     0xF81F, "img")
                     .Geschrieben);
     Uebersetzen(dir_ / "beispiel.c", "img", 5 + 5 + 2);
 
     const auto farben = Farben(48);
     const auto ix = Zufallsindizes(320 * 200, 48, 11);
     const Bitmap bild = Bild8(320, 200, farben, ix);
-    EXPECT_TRUE(
-        w_.CPaletteSpeichern(Pfad("gross.c"), bild, PalettenPuffer(farben).data(), 48, true, 0, "gross_bild")
-            .Geschrieben);
+    EXPECT_TRUE(w_.CPaletteSpeichern(Pfad("gross.c"), bild, PaletteAus(farben), 48, true, 0, "gross_bild")
+                    .Geschrieben);
     const auto worte = StromWorte(Zeilen(Lesen(dir_ / "gross.c")));
     Uebersetzen(dir_ / "gross.c", "gross_bild", 5 + 48 + worte.size());
 
