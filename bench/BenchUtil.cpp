@@ -1,6 +1,11 @@
 #include "bench/BenchUtil.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +37,24 @@ double KommandoSekunden(const std::string& command, int runs) {
     bool ok = true;
     const double t = MedianSekunden([&] { ok = ok && std::system(cmd.c_str()) == 0; }, runs);
     return ok ? t : -1.0;
+}
+
+double ProgrammSekunden(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t umleitung;
+    posix_spawn_file_actions_init(&umleitung);
+    posix_spawn_file_actions_addopen(&umleitung, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&umleitung, 1, 2);
+    pid_t pid = 0;
+    int status = 1;
+    const double t = Sekunden([&] {
+        if (posix_spawnp(&pid, args[0], &umleitung, nullptr, args.data(), environ) == 0)
+            waitpid(pid, &status, 0);
+    });
+    posix_spawn_file_actions_destroy(&umleitung);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1.0;
 }
 
 bool KommandoVorhanden(const std::string& name) {

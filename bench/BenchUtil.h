@@ -16,6 +16,10 @@ double KommandoSekunden(const std::string& command, int runs = 5);
 // The work of a command without the cost of starting it: its median minus that of `leer`,
 // the same program doing (almost) nothing. -1 when either fails.
 double KommandoArbeit(const std::string& command, const std::string& leer, int runs = 5);
+// Wall time in seconds of one run of a program (argv[0] looked up on PATH), started directly
+// rather than through a shell, output discarded: for runs of a few milliseconds, where a
+// shell's start would weigh. Negative when it fails.
+double ProgrammSekunden(const std::vector<std::string>& argv);
 bool KommandoVorhanden(const std::string& name);
 // Prints one comparison line: ours, the peer and the ratio ours / peer.
 void VergleichAusgeben(const std::string& was, double unsere, const std::string& peer, double peerSekunden);

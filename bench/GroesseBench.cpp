@@ -1,5 +1,5 @@
 // faro convert --size 320x240 of a 24-megapixel photo-like JPEG as a whole process, beside
-// djpeg decoding the same file at full size, in the same run; and the quality of the fitted
+// djpeg decoding the same file at full size and at 1/8 scale, in the same run; and the quality of the fitted
 // picture (before the reduction) against ImageMagick's -resize of the same file.
 #include <algorithm>
 #include <cmath>
@@ -70,6 +70,7 @@ int main() {
     }
     VergleichAusgeben("faro convert 6000x4000 JPEG --size 320x240 -> C", f, "djpeg (full decode)", d);
     if (d > 0) std::printf("target: at most 0.50 (%s)\n", f / d <= 0.5 ? "met" : "missed");
+    VergleichAusgeben("faro convert 6000x4000 JPEG --size 320x240 -> C", f, "djpeg -scale 1/8", achtel);
     // For scale: what the reduced decode alone costs against the full one.
     VergleichAusgeben("djpeg -scale 1/8 of the same file", achtel, "djpeg (full decode)", d);
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/Testbild.h"
-#include "bilddatei/BitmapBild.h"
+#include "platform/BitmapBild.h"
 #include "bilddatei/BmpSpeichern.h"
 #include "tests/hilfe/JpegSchreiber.h"
 

@@ -5,8 +5,10 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "bilddatei/BildDateiFehler.h"
+#include "bilddatei/KleinEndian.h"
 #include "common/PixelGrenze.h"
 
 namespace {
@@ -17,7 +19,7 @@ constexpr std::int64_t kKopfMitAlpha = 108;
 // How many bytes of the file are decoded before they are given back.
 constexpr std::size_t kFreigabeSchritt = std::size_t(4) << 20;
 
-enum Kompression : std::int64_t { kOhne = 0, kRle8 = 1, kRle4 = 2, kBitfelder = 3 };
+enum Kompression : std::int64_t { kOhne = 0, kRle8 = 1, kRle4 = 2, kBitfelder = 3, kAlphaBitfelder = 6 };
 
 // One field of a 16- or 32-bit pixel (a colour or alpha): where its bits lie and how
 // they become 8. Up to 8 bits they are multiplied as Qt's reader does (5 bits go up by 3,
@@ -119,68 +121,99 @@ void FelderLesen(const std::uint8_t* s, std::uint8_t* z, std::uint8_t* alpha, in
     }
 }
 
-}  // namespace
-
-std::int64_t KleinEndianLesen(const std::uint8_t* p, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
-    return bytes == 2 ? std::int16_t(v) : std::int32_t(v);
+// An icon's AND mask: 1-bit rows, stored as its picture's rows are, a set bit for a
+// transparent pixel. A picture whose alpha says nothing (none, or every pixel 0, as old
+// 32-bit icons have it) takes the mask; without its rows the picture stays as it is.
+void MaskeAnwenden(const std::uint8_t* maske, std::size_t bytes, const Kopf& k,
+                   std::vector<std::uint8_t>& alpha) {
+    const std::size_t w = std::size_t(k.breite), h = std::size_t(k.hoehe), zeile = (w + 31) / 32 * 4;
+    if (std::any_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a != 0; })) return;
+    if (bytes < zeile * h) {
+        alpha = {};
+        return;
+    }
+    alpha.assign(w * h, 255);
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t* s = maske + y * zeile;
+        std::uint8_t* a = alpha.data() + (k.vonOben ? y : h - 1 - y) * w;
+        for (std::size_t x = 0; x < w; ++x)
+            if (s[x / 8] >> (7 - x % 8) & 1) a[x] = 0;
+    }
 }
 
-std::optional<Bild> BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                             const GelesenBis& gelesen) {
-    if (groesse < 30 || daten[0] != 'B' || daten[1] != 'M') return std::nullopt;  // Qt reports it
-    const std::uint8_t* d = daten;
+}  // namespace
+
+Bild DibLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, const DibLage& lage,
+              const GelesenBis& gelesen) {
+    const std::uint8_t* i = daten + lage.kopf;  // the info header
+    if (groesse < lage.kopf + 16) Abgeschnitten(pfad);
     Kopf k;
-    const std::int64_t infoKopf = KleinEndianLesen(d + 14, 4);
+    const std::int64_t infoKopf = KleinEndianLesen(i, 4);
     const bool alt = infoKopf == 12;  // the old core header has 16-bit fields
-    k.breite = alt ? KleinEndianLesen(d + 18, 2) : KleinEndianLesen(d + 18, 4);
-    const std::int64_t hoehe = alt ? KleinEndianLesen(d + 20, 2) : KleinEndianLesen(d + 22, 4);
+    k.breite = alt ? KleinEndianLesen(i + 4, 2) : KleinEndianLesen(i + 4, 4);
+    std::int64_t hoehe = alt ? KleinEndianLesen(i + 6, 2) : KleinEndianLesen(i + 8, 4);
+    if (lage.ikone) hoehe /= 2;  // the height counts the mask's rows too
     k.hoehe = std::abs(hoehe), k.vonOben = hoehe < 0;
-    k.bits = alt ? KleinEndianLesen(d + 24, 2) : KleinEndianLesen(d + 28, 2);
+    k.bits = alt ? KleinEndianLesen(i + 10, 2) : KleinEndianLesen(i + 14, 2);
     if (k.breite < 0) throw BildFehler(BildFehlerText(pfad, "der Kopf der Datei ist falsch"));
     PixelGrenzePruefen(pfad, k.breite, k.hoehe);
-    if (!alt && groesse < kDatenKopf + 40) Abgeschnitten(pfad);  // the fields up to the palette's length
-    k.kompression = alt ? kOhne : KleinEndianLesen(d + 30, 4);
+    if (!alt && groesse < lage.kopf + 40) Abgeschnitten(pfad);  // the fields up to the palette's length
+    k.kompression = alt ? kOhne : KleinEndianLesen(i + 16, 4);
+    const bool felder = k.kompression == kBitfelder || k.kompression == kAlphaBitfelder;
+
+    const bool eigen = (k.kompression == kOhne && (k.bits == 1 || k.bits == 4 || k.bits == 8 ||
+                                                   k.bits == 16 || k.bits == 24 || k.bits == 32)) ||
+                       (k.kompression == kRle8 && k.bits == 8) || (k.kompression == kRle4 && k.bits == 4) ||
+                       (felder && (k.bits == 16 || k.bits == 32));
+    if (infoKopf != 12 && infoKopf < 40)
+        throw BildFehler(BildFehlerText(pfad, "der Kopf der Datei ist falsch"));
+    if (!eigen)
+        throw BildFehler(
+            BildFehlerText(pfad, "Bilder mit " + std::to_string(k.bits) + " Bit je Pixel und Kompression " +
+                                     std::to_string(k.kompression) + " werden nicht unterstützt"));
+    if (k.breite == 0 || k.hoehe == 0) throw BildFehler(BildFehlerText(pfad, "das Bild hat keine Pixel"));
+
+    // Bit fields in a header of 40 bytes follow it, three masks or with alpha four.
+    const std::size_t masken = felder && infoKopf == 40 ? (k.kompression == kAlphaBitfelder ? 16 : 12) : 0;
+    const std::size_t palette = lage.kopf + std::size_t(infoKopf) + masken;
+    std::size_t anzahl = 0;  // palette entries
+    const std::size_t eintrag = alt ? 3 : 4;
+    if (k.bits <= 8) {
+        const std::int64_t benutzt = alt ? 0 : KleinEndianLesen(i + 32, 4);
+        anzahl = benutzt > 0 && benutzt < (1 << k.bits) ? std::size_t(benutzt) : std::size_t(1) << k.bits;
+    }
+    const std::size_t datenAnfang = lage.pixel ? *lage.pixel : palette + anzahl * eintrag;
     const std::int64_t zeile = (k.breite * k.bits + 31) / 32 * 4;
-    const auto datenAnfang = std::size_t(std::uint32_t(KleinEndianLesen(d + 10, 4)));
     // Uncompressed rows take a known length, whoever decodes them.
-    if ((k.kompression == kOhne || k.kompression == kBitfelder || k.kompression == 6) &&
+    if ((k.kompression == kOhne || felder) &&
         std::int64_t(groesse) < std::int64_t(datenAnfang) + zeile * k.hoehe)
         Abgeschnitten(pfad);
 
-    bool eigen = (k.kompression == kOhne && (k.bits == 1 || k.bits == 4 || k.bits == 8 || k.bits == 16 ||
-                                             k.bits == 24 || k.bits == 32)) ||
-                 (k.kompression == kRle8 && k.bits == 8) || (k.kompression == kRle4 && k.bits == 4) ||
-                 (k.kompression == kBitfelder && (k.bits == 16 || k.bits == 32));
-    if (!eigen || k.breite == 0 || k.hoehe == 0 || (infoKopf != 12 && infoKopf < 40)) return std::nullopt;
     if (k.bits == 16 || k.bits == 32) {
         // Uncompressed 16-bit pixels are 5-5-5, 32-bit ones 8-8-8; bit fields give their masks
         // after the 40 bytes. Headers of 108 bytes and more hold an alpha mask, which counts
-        // for bit fields and for uncompressed 32 bits, as in Qt's reader.
-        const bool felder = k.kompression == kBitfelder;
-        if (felder && groesse < kDatenKopf + 52) Abgeschnitten(pfad);
+        // for bit fields and for uncompressed 32 bits, as in Qt's reader; so does the alpha of
+        // alpha bit fields. An icon's 32-bit pixels carry alpha in their top byte.
+        if (felder && groesse < lage.kopf + 52) Abgeschnitten(pfad);
         const bool acht = k.bits == 32;
         const auto maske = [&](std::size_t at, std::uint32_t sonst) {
-            return felder ? std::uint32_t(KleinEndianLesen(d + at, 4)) : sonst;
+            return felder ? std::uint32_t(KleinEndianLesen(i + at, 4)) : sonst;
         };
-        k.rot = FeldAus(maske(54, acht ? 0xFF0000 : 0x7C00));
-        k.gruen = FeldAus(maske(58, acht ? 0x00FF00 : 0x03E0));
-        k.blau = FeldAus(maske(62, acht ? 0x0000FF : 0x001F));
-        if ((felder || acht) && infoKopf >= kKopfMitAlpha) {
-            if (groesse < kDatenKopf + 56) Abgeschnitten(pfad);
-            if (const auto a = std::uint32_t(KleinEndianLesen(d + 66, 4)); a != 0) k.alpha = FeldAus(a);
+        k.rot = FeldAus(maske(40, acht ? 0xFF0000 : 0x7C00));
+        k.gruen = FeldAus(maske(44, acht ? 0x00FF00 : 0x03E0));
+        k.blau = FeldAus(maske(48, acht ? 0x0000FF : 0x001F));
+        if (((felder || acht) && infoKopf >= kKopfMitAlpha) || k.kompression == kAlphaBitfelder) {
+            if (groesse < lage.kopf + 56) Abgeschnitten(pfad);
+            if (const auto a = std::uint32_t(KleinEndianLesen(i + 52, 4)); a != 0) k.alpha = FeldAus(a);
+        } else if (lage.ikone && acht && !felder) {
+            k.alpha = FeldAus(0xFF000000u);
         }
     }
 
     if (k.bits <= 8) {
-        const std::size_t eintrag = alt ? 3 : 4;
-        const std::size_t anfang = kDatenKopf + std::size_t(infoKopf);
-        const std::int64_t benutzt = alt ? 0 : KleinEndianLesen(d + 46, 4);
-        const std::size_t anzahl =
-            benutzt > 0 && benutzt < (1 << k.bits) ? std::size_t(benutzt) : std::size_t(1) << k.bits;
-        if (anfang + anzahl * eintrag > groesse) Abgeschnitten(pfad);
-        for (std::size_t i = 0; i < anzahl; ++i) std::memcpy(&k.palette[3 * i], d + anfang + i * eintrag, 3);
+        if (palette + anzahl * eintrag > groesse) Abgeschnitten(pfad);
+        for (std::size_t n = 0; n < anzahl; ++n)
+            std::memcpy(&k.palette[3 * n], daten + palette + n * eintrag, 3);
     }
     if (datenAnfang >= groesse) Abgeschnitten(pfad);
 
@@ -190,7 +223,7 @@ std::optional<Bild> BmpLesen(const std::uint8_t* daten, std::size_t groesse, con
     };
     if (k.kompression == kRle8 || k.kompression == kRle4) {
         // Checked whole before the picture is allocated; the runs are small beside it.
-        const std::uint8_t *anfang = d + datenAnfang, *ende = d + groesse;
+        const std::uint8_t *anfang = daten + datenAnfang, *ende = daten + groesse;
         LaeufeLesen(anfang, ende, k, pfad, [](std::int64_t, std::int64_t, int) {});
         Bitmap bild(w, h, PixelFormat::pf24bit, Bitmap::Inhalt::Undefiniert);
         for (int y = 0; y < h; ++y) {
@@ -209,7 +242,7 @@ std::optional<Bild> BmpLesen(const std::uint8_t* daten, std::size_t groesse, con
     std::size_t freigegeben = 0;
     for (int y = 0; y < h; ++y) {
         const std::size_t von = datenAnfang + std::size_t(y) * std::size_t(zeile);
-        const std::uint8_t* s = d + von;
+        const std::uint8_t* s = daten + von;
         std::uint8_t* z = farben.ScanLine(zielZeile(y));
         std::uint8_t* alpha =
             k.alpha ? alphaEbene.data() + std::size_t(zielZeile(y)) * std::size_t(w) : nullptr;
@@ -218,7 +251,7 @@ std::optional<Bild> BmpLesen(const std::uint8_t* daten, std::size_t groesse, con
                 std::memcpy(z, s, std::size_t(w) * 3);
                 break;
             case 32:
-                if (k.kompression != kBitfelder && !alpha) {
+                if (!felder && !alpha) {
                     for (int x = 0; x < w; ++x)
                         z[3 * x] = s[4 * x], z[3 * x + 1] = s[4 * x + 1], z[3 * x + 2] = s[4 * x + 2];
                     break;
@@ -239,5 +272,17 @@ std::optional<Bild> BmpLesen(const std::uint8_t* daten, std::size_t groesse, con
         }
         if (gelesen && von - freigegeben >= kFreigabeSchritt) gelesen(freigegeben = von);
     }
+    if (lage.ikone) {
+        const std::size_t maske = datenAnfang + std::size_t(zeile) * std::size_t(h);
+        MaskeAnwenden(daten + maske, groesse - maske, k, alphaEbene);
+    }
     return Bild(std::move(farben), std::move(alphaEbene));
+}
+
+Bild BmpLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, const LeseOptionen&,
+              const GelesenBis& gelesen) {
+    if (groesse < 30 || daten[0] != 'B' || daten[1] != 'M')
+        throw BildFehler(BildFehlerText(pfad, "die Datei ist kein BMP-Bild"));
+    const auto pixel = std::size_t(std::uint32_t(KleinEndianLesen(daten + 10, 4)));
+    return DibLesen(daten, groesse, pfad, {kDatenKopf, pixel, false}, gelesen);
 }

@@ -83,9 +83,15 @@ void Trennen(const std::uint8_t* s, std::uint8_t* farben, std::uint8_t* alpha, i
     }
 }
 
+constexpr std::uint8_t kPngZeichen[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
 }  // namespace
 
-Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+bool IstPng(const std::uint8_t* daten, std::size_t groesse) {
+    return groesse >= 8 && std::memcmp(daten, kPngZeichen, 8) == 0;
+}
+
+Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad, const LeseOptionen&,
               const GelesenBis& gelesen) {
     PngZustand z{daten, groesse, 0, {}, {}};
     PngLeser l;

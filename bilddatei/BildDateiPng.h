@@ -1,17 +1,15 @@
-// PNG files decoded through libpng rather than Qt, straight into the rows of a 24-bit
-// bitmap and an alpha plane: Qt's reader holds the picture once more in its own 32-bit
-// format, and libpng under Qt writes its errors to standard error itself.
+// PNG files decoded through libpng, straight into the rows of a 24-bit bitmap and an alpha
+// plane: nothing of four samples a pixel is held whole.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include "bilddatei/Bild.h"
 
-#include "bilddatei/BildDateiBmp.h"
-
-// Every colour type and depth, interlaced or not; 16-bit samples are rounded to 8.
-// The size is checked against the pixel limit from the header, before anything is
-// allocated. Throws BildFehler naming pfad, or BildZuGross.
+// A BildDekoder: every colour type and depth, interlaced or not; 16-bit samples are rounded to 8.
 Bild PngLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-              const GelesenBis& gelesen = {});
+              const LeseOptionen& optionen = {}, const GelesenBis& gelesen = {});
+
+// Whether the bytes begin with a PNG's signature.
+bool IstPng(const std::uint8_t* daten, std::size_t groesse);

@@ -1,4 +1,4 @@
-// The error manager shared by the JPEG reader and writer (inside the platform layer).
+// The error manager shared by the JPEG reader and the tests' JPEG writer.
 //
 // libjpeg reports errors through error_exit, which must not return. Throwing a C++
 // exception through its C frames is undefined, so error_exit longjmps back into a

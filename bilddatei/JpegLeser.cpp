@@ -88,7 +88,8 @@ struct Dekoder {
 
 // Picks the smallest reduced scale whose output still covers what the caller needs;
 // full size when none does or nothing is asked.
-bool MassstabWaehlen(Dekoder& d, const JpegMindestgroesse& mindestgroesse) {
+bool MassstabWaehlen(Dekoder& d, const LeseOptionen& optionen) {
+    const auto& mindestgroesse = optionen.Mindestgroesse;
     if (!mindestgroesse) return true;
     const auto [breite, hoehe] = mindestgroesse(int(d.cinfo.image_width), int(d.cinfo.image_height));
     for (unsigned teiler : {8u, 4u, 2u}) {
@@ -101,8 +102,8 @@ bool MassstabWaehlen(Dekoder& d, const JpegMindestgroesse& mindestgroesse) {
 
 }  // namespace
 
-Bitmap JpegLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
-                 const JpegMindestgroesse& mindestgroesse, const std::function<void(std::size_t)>& gelesen) {
+Bild JpegLesen(const std::uint8_t* daten, std::size_t groesse, const std::string& pfad,
+               const LeseOptionen& optionen, const GelesenBis& gelesen) {
     Dekoder d;
     d.cinfo.err = JpegFehlerEinrichten(d.fehler);
     auto fehlschlag = [&] { return BildFehler(BildFehlerText(pfad, Grund(d.fehler))); };
@@ -110,7 +111,7 @@ Bitmap JpegLesen(const std::uint8_t* daten, std::size_t groesse, const std::stri
     if (!KopfLesen(&d.cinfo, &d.fehler, daten, groesse)) throw fehlschlag();
     // Refused from the header, before libjpeg or we allocate picture-sized buffers.
     PixelGrenzePruefen(pfad, d.cinfo.image_width, d.cinfo.image_height);
-    if (!MassstabWaehlen(d, mindestgroesse)) throw fehlschlag();
+    if (!MassstabWaehlen(d, optionen)) throw fehlschlag();
 
     const J_COLOR_SPACE quelle = d.cinfo.jpeg_color_space;
     const bool cmyk = quelle == JCS_CMYK || quelle == JCS_YCCK;
@@ -134,5 +135,5 @@ Bitmap JpegLesen(const std::uint8_t* daten, std::size_t groesse, const std::stri
         gut = ZeilenLesen(&d.cinfo, &d.fehler, zeilen.data());
     }
     if (!gut || !Beenden(&d.cinfo, &d.fehler)) throw fehlschlag();
-    return bild;
+    return Bild(std::move(bild));
 }

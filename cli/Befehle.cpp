@@ -1,14 +1,12 @@
 #include "cli/Befehle.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
-#include "bilddatei/BitmapBild.h"
 #include "bilddatei/BmpSpeichern.h"
+#include "bilddatei/PngSpeichern.h"
 #include "common/Hex4.h"
 #include "common/SichereDatei.h"
 #include "leser/BildDekodieren.h"
@@ -58,16 +56,7 @@ std::string VarianteText(const Gelesen& g) {
 
 void BildDateiSchreiben(const Bitmap& bmp, const std::string& pfad) {
     if (Endung(pfad) == ".bmp") return BmpSpeichern(bmp, pfad);
-    QByteArray daten;
-    QBuffer puffer(&daten);
-    puffer.open(QIODevice::WriteOnly);
-    QImageWriter schreiber(&puffer, "png");
-    if (!schreiber.write(BitmapAlsQImage(bmp)))
-        throw DateiFehler("Datei \"" + pfad +
-                          "\" kann nicht geschrieben werden: " + schreiber.errorString().toStdString());
-    SichereDatei datei(pfad);
-    datei.Schreiben(daten.constData(), std::size_t(daten.size()));
-    datei.Abschliessen();
+    PngSpeichern(bmp, pfad);
 }
 
 // A reader complaint, or pixel data that end early: one line, status 1. 0 when there is neither.

@@ -1,7 +1,6 @@
 // faro: what Farolin and Farolook do, without a window, for builds and CI.
 #include <malloc.h>
 
-#include <QString>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,12 +41,6 @@ int Ausfuehren(const Aufruf& a) {
     return 1;
 }
 
-// Qt's picture readers report through Qt's log (libpng's own words, in English); faro's
-// message for the file says what went wrong, in one line.
-void QtMeldung(QtMsgType art, const QMessageLogContext&, const QString& text) {
-    if (art == QtFatalMsg) FehlerMelden(text.toStdString());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +49,6 @@ int main(int argc, char** argv) {
     // keeps the next ones in its heap, where the pictures of a batch pile up.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     SetMeldungsEmpfaenger([](const std::string& text) { FehlerMelden(text); });
-    qInstallMessageHandler(QtMeldung);
     SichereDatei::BeiSignalenAufraeumen();
     int status = 1;
     try {

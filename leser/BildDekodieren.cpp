@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "common/PixelGrenze.h"
-#include "leser/DekoderSchleifen.h"
+#include "leser/Dekoder.h"
 #include "leser/Teildurchgang.h"
 
 namespace {

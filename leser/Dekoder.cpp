@@ -7,7 +7,6 @@
 #include <type_traits>
 
 #include "common/Vektorbefehle.h"
-#include "leser/DekoderSchleifen.h"
 
 namespace {
 struct IndexSenke {
@@ -52,18 +51,19 @@ std::uint64_t FensterZaehlen(const std::uint8_t* bytes, std::size_t zahl, std::u
 
 const std::uint32_t* Dekoder::LaufArt(std::int32_t k) {
     if (laufArtK_ != k) {
-        for (std::int32_t c = 0; c < 256; ++c) laufArt_[c] = c > k ? std::uint32_t(c - k + 1) | kLaufBit : 1u;
+        for (std::int32_t c = 0; c < 256; ++c)
+            laufArt_[c] = c > k ? std::uint32_t(c - k + 1) | kDekoderLaufBit : 1u;
         laufArtK_ = k;
     }
     return laufArt_;
 }
 
 std::uint8_t Dekoder::CodeLesen() {
-    return CodeLesen(*this, Parameter(daten_));
+    return dekoderschleifen::CodeLesen(*this, DekoderParameter(daten_));
 }
 
 TColor Dekoder::NaechsteFarbe() {
-    return NaechsteFarbe(*this, Parameter(daten_));
+    return dekoderschleifen::NaechsteFarbe(*this, DekoderParameter(daten_));
 }
 
 void Dekoder::IndizesSchreiben(std::uint8_t* index, int n) {
@@ -72,7 +72,7 @@ void Dekoder::IndizesSchreiben(std::uint8_t* index, int n) {
 }
 
 std::uint64_t Dekoder::GespeicherteCodes() const {
-    const Parameter p(daten_);
+    const DekoderParameter p(daten_);
     if (std::endian::native != std::endian::little || p.b < 1 || p.b > 8 || (p.maske >> p.b) != 0 ||
         p.k < 1 || p.k > 255)
         return 0;
@@ -80,20 +80,21 @@ std::uint64_t Dekoder::GespeicherteCodes() const {
 }
 
 Dekoder::CodeSumme Dekoder::CodesZaehlen(std::uint64_t von, std::uint64_t bis) {
-    const Parameter p(daten_);
+    const DekoderParameter p(daten_);
     const std::uint32_t* art = LaufArt(p.k);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(p.worte);  // little-endian, as checked above
     const auto b = std::uint64_t(p.b);
     const std::uint64_t maske = p.maske;
     const auto code = [&](std::uint64_t j) {
         const std::uint64_t s = j * b;
-        const std::uint32_t zwei = Byte(p, std::size_t(s >> 3)) | Byte(p, std::size_t(s >> 3) + 1) << 8;
+        const std::uint32_t zwei = dekoderschleifen::Byte(p, std::size_t(s >> 3)) |
+                                   dekoderschleifen::Byte(p, std::size_t(s >> 3) + 1) << 8;
         return std::uint32_t((zwei >> (s & 7)) & maske);
     };
     CodeSumme summe;
     // The last literal, looked for from the end: only the codes after it are read twice.
     for (std::uint64_t j = bis; j > von; --j)
-        if (const std::uint32_t c = code(j - 1); !(art[c] & kLaufBit)) {
+        if (const std::uint32_t c = code(j - 1); !(art[c] & kDekoderLaufBit)) {
             summe.letzterIndex = std::int32_t(c);
             break;
         }
@@ -113,7 +114,7 @@ Dekoder::CodeSumme Dekoder::CodesZaehlen(std::uint64_t von, std::uint64_t bis) {
         }
         pixel = von - anfang + std::uint64_t(_mm_cvtsi128_si64(mehr)) +
                 std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(mehr, mehr)));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(laeufe, null)) != 0xFFFF) alle |= kLaufBit;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(laeufe, null)) != 0xFFFF) alle |= kDekoderLaufBit;
     }
 #endif
     pixel += b <= 7 ? FensterZaehlen<8>(bytes, p.bytes, b, maske, art, von, bis, alle)
@@ -124,13 +125,13 @@ Dekoder::CodeSumme Dekoder::CodesZaehlen(std::uint64_t von, std::uint64_t bis) {
         alle |= a;
     }
     summe.pixel = std::int64_t(pixel);
-    summe.lauf = (alle & kLaufBit) != 0;
+    summe.lauf = (alle & kDekoderLaufBit) != 0;
     return summe;
 }
 
 void Dekoder::VorCode(std::uint64_t code, const CodeSumme& davor) {
-    const Parameter p(daten_);
-    BitStellen(*this, p, code * std::uint64_t(p.b));
+    const DekoderParameter p(daten_);
+    dekoderschleifen::BitStellen(*this, p, code * std::uint64_t(p.b));
     LetzterIndex = davor.letzterIndex < 0 ? 0 : davor.letzterIndex;
     // A finished run leaves RestLauf at K - 1; before any run it is the reset's 0.
     RestLauf = davor.lauf ? p.k - 1 : 0;

@@ -1,8 +1,7 @@
 // The decoder of palette-coded pixel data: a bit reader over the words that the
 // reader stored, and a run and index decoder on top of it. Users reset it before
-// each pass and then take one colour per pixel, rows from the top. The loops that
-// hand whole runs to a sink are in DekoderSchleifen.h, for the passes that need
-// them inline.
+// each pass and then take one colour per pixel, rows from the top. Its steps and the
+// loops that hand whole runs to a sink are in DekoderSchleifen.h.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +9,8 @@
 
 #include "common/Convert.h"
 #include "leser/BildDaten.h"
+#include "leser/DekoderSchleifen.h"
+#include "leser/DekoderStand.h"
 
 // What the stored words hold of a picture: the pixels they give (at most the picture's),
 // for palette-coded data also whether a run code comes before the last of those pixels,
@@ -47,9 +48,21 @@ class Dekoder {
     // the same state afterwards as n calls of NaechsteFarbe: senke.Eins(i) for one pixel,
     // senke.Viele(i, m) for m pixels of one run (m may be 0). Code widths of 1 to 8 bits
     // take a fast path that hands on whole runs; anything else goes pixel by pixel.
-    // Defined in DekoderSchleifen.h.
     template <class Senke>
-    void Ausgeben(int n, Senke& senke);
+    void Ausgeben(int n, Senke& aussen) {
+        // A local copy, which the stores of the sink cannot alias, stays in registers.
+        Senke senke = aussen;
+        DekoderParameter p(daten_);
+        DekoderZustand z{LesePos, BitSpeicher, BitZahl, LetzterIndex, RestLauf};
+        if (p.b >= 1 && p.b <= 8 && p.k >= 0 && p.k <= 255 && z.BitZahl >= 0) p.art = LaufArt(p.k);
+        dekoderschleifen::Ausgeben(z, p, n, senke);
+        LesePos = z.LesePos;
+        BitSpeicher = z.BitSpeicher;
+        BitZahl = z.BitZahl;
+        LetzterIndex = z.LetzterIndex;
+        RestLauf = z.RestLauf;
+        aussen = senke;
+    }
 
     // Codes have a fixed width, so a pass can be split at any code and its parts decoded
     // apart. The codes wholly within the stored words; 0 where a pass is not split (code
@@ -91,47 +104,10 @@ class Dekoder {
     std::int32_t RestLauf = 0;
 
   private:
-    struct Parameter;  // what a pass reads of the picture data
-    struct Zustand;    // the decoder's fields in registers for the length of one call
-
-    // Per code of up to 8 bits for a colour count k: the pixels it gives in the low 16 bits,
-    // and kLaufBit for a run code.
-    static constexpr std::uint32_t kLaufBit = 0x10000;
+    // The fast path's table of code kinds for k (kDekoderLaufBit and the pixels of each code).
     std::uint32_t laufArt_[256]{};
     std::int32_t laufArtK_ = -1;  // the k the table is for
     const std::uint32_t* LaufArt(std::int32_t k);
-
-    // The steps work on any state with the decoder's fields: the decoder itself, or a local copy.
-    template <class Z>
-    static std::uint8_t CodeLesen(Z& z, const Parameter& p);
-    template <class Z>
-    static TColor NaechsteFarbe(Z& z, const Parameter& p);
-    static std::uint32_t Byte(const Parameter& p, std::size_t pos);
-    // The bits a pass from the reset keeps in BitSpeicher after `lesePos` bytes, `bitZahl` of them left.
-    static std::uint32_t UebrigeBits(const Parameter& p, std::size_t lesePos, std::int32_t bitZahl);
-    // The state stands at bit s of the stream as a pass from the reset stands there.
-    template <class Z>
-    static void BitStellen(Z& z, const Parameter& p, std::uint64_t s);
-
-    // Pixels of the fast path, codes read by their bit position from eight-byte windows of
-    // the stream, until n pixels are done or the window would pass the stored words.
-    // Returns the pixels delivered; the state is left as the bytewise reading has it.
-    template <class Senke>
-    static int FensterweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& senke);
-    // Codes while far enough from the end of the call for the sink to write beyond a run:
-    // each code is taken as a run, one pixel for a literal, without a branch on the kind of
-    // code, which in a photo follows no pattern. A function of its own, so that its few
-    // values stay in registers. Adds the pixels delivered to `fertig`; true when a run code
-    // was taken.
-    template <class Senke>
-    [[gnu::noinline]] static bool LaeufeMitReserveSchreiben(const std::uint8_t* bytes, std::size_t zahl,
-                                                            std::uint64_t maske, std::int32_t b,
-                                                            const std::uint32_t* art, std::uint64_t& bits,
-                                                            int offen, std::int32_t& letzterIndex,
-                                                            Senke& aussen, int& fertig);
-    // Pixels of the bytewise reading, whole runs at once.
-    template <class Senke>
-    static void ByteweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& senke);
 
     const BildDaten& daten_;
 };

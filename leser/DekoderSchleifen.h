@@ -1,14 +1,15 @@
-// The decoder's loops that hand whole runs to a sink, and the state they work on. Only the
-// passes that decode many pixels at once include this; everyone else takes Dekoder.h.
+// The decoder's steps and the loops that hand whole runs to a sink. They work on the free
+// types of DekoderStand.h, so Dekoder builds on them and they know nothing of Dekoder.
 #pragma once
 
 #include <algorithm>
 #include <bit>
 #include <concepts>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
-#include "leser/Dekoder.h"
+#include "leser/DekoderStand.h"
 
 // A sink that may write up to kReserve pixels beyond a run offers LaufMitReserve(i, m), one
 // call for any run, single pixels too; the decoder uses it while that many pixels are still
@@ -22,46 +23,28 @@ concept SchreibtMitReserve = requires(Senke s) {
     s.KurzerLaufMitReserve(std::uint8_t(0), 1);
 };
 
-struct Dekoder::Parameter {
-    explicit Parameter(const BildDaten& d)
-        : worte(d.WortPuffer.data()),
-          bytes(2 * std::size_t(std::max(d.WorteGelesen, 0))),
-          b(d.CodeBits),
-          maske(std::uint32_t(d.CodeMaske) & 0xFF),
-          k(d.FarbAnzahl),
-          tabelle(d.FarbTabelle.data()) {}
-    const std::uint16_t* worte;
-    std::size_t bytes;  // bytes beyond those stored read as 0, so a short stream never leaves the buffer
-    std::int32_t b;
-    std::uint32_t maske;
-    std::int32_t k;
-    const TColor* tabelle;
-    const std::uint32_t* art = nullptr;  // the fast path's LaufArt table for k
-};
+namespace dekoderschleifen {
 
-struct Dekoder::Zustand {
-    std::size_t LesePos;
-    std::uint32_t BitSpeicher;
-    std::int32_t BitZahl, LetzterIndex, RestLauf;
-};
-
-inline std::uint32_t Dekoder::Byte(const Parameter& p, std::size_t pos) {
+// The steps work on any state with the decoder's fields: the decoder itself, or a DekoderZustand.
+inline std::uint32_t Byte(const DekoderParameter& p, std::size_t pos) {
     return pos < p.bytes ? (p.worte[pos >> 1] >> ((pos & 1) * 8)) & 0xFF : 0;
 }
 
-inline std::uint32_t Dekoder::UebrigeBits(const Parameter& p, std::size_t lesePos, std::int32_t bitZahl) {
+// The bits a pass from the reset keeps in BitSpeicher after `lesePos` bytes, `bitZahl` of them left.
+inline std::uint32_t UebrigeBits(const DekoderParameter& p, std::size_t lesePos, std::int32_t bitZahl) {
     return bitZahl == 0 ? 0 : Byte(p, lesePos - 1) >> (8 - bitZahl);
 }
 
+// The state stands at bit s of the stream as a pass from the reset stands there.
 template <class Z>
-void Dekoder::BitStellen(Z& z, const Parameter& p, std::uint64_t s) {
+void BitStellen(Z& z, const DekoderParameter& p, std::uint64_t s) {
     z.LesePos = std::size_t((s + 7) >> 3);
     z.BitZahl = std::int32_t(8 * std::uint64_t(z.LesePos) - s);
     z.BitSpeicher = UebrigeBits(p, z.LesePos, z.BitZahl);
 }
 
 template <class Z>
-std::uint8_t Dekoder::CodeLesen(Z& z, const Parameter& p) {
+std::uint8_t CodeLesen(Z& z, const DekoderParameter& p) {
     if (p.b > 8 || p.b < 0) return 0;
     if (z.BitZahl < p.b) {
         z.BitSpeicher |= Byte(p, z.LesePos) << z.BitZahl;
@@ -75,7 +58,7 @@ std::uint8_t Dekoder::CodeLesen(Z& z, const Parameter& p) {
 }
 
 template <class Z>
-TColor Dekoder::NaechsteFarbe(Z& z, const Parameter& p) {
+TColor NaechsteFarbe(Z& z, const DekoderParameter& p) {
     if (z.RestLauf >= p.k) {
         --z.RestLauf;
         return p.tabelle[std::uint8_t(z.LetzterIndex)];
@@ -90,7 +73,16 @@ TColor Dekoder::NaechsteFarbe(Z& z, const Parameter& p) {
 }
 
 template <class Senke>
-int Dekoder::FensterweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& senke) {
+[[gnu::noinline]] bool LaeufeMitReserveSchreiben(const std::uint8_t* bytes, std::size_t zahl,
+                                                 std::uint64_t maske, std::int32_t b,
+                                                 const std::uint32_t* art, std::uint64_t& bits, int offen,
+                                                 std::int32_t& letzterIndex, Senke& aussen, int& fertig);
+
+// Pixels of the fast path, codes read by their bit position from eight-byte windows of
+// the stream, until n pixels are done or the window would pass the stored words.
+// Returns the pixels delivered; the state is left as the bytewise reading has it.
+template <class Senke>
+int FensterweiseAusgeben(DekoderZustand& z, const DekoderParameter& p, int n, Senke& senke) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(p.worte);  // the stream in memory order
     const std::int32_t k = p.k, b = p.b;
     const std::uint64_t maske = p.maske;
@@ -149,10 +141,16 @@ int Dekoder::FensterweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& 
     return i;
 }
 
+// Codes while far enough from the end of the call for the sink to write beyond a run:
+// each code is taken as a run, one pixel for a literal, without a branch on the kind of
+// code, which in a photo follows no pattern. A function of its own, so that its few
+// values stay in registers. Adds the pixels delivered to `fertig`; true when a run code
+// was taken.
 template <class Senke>
-bool Dekoder::LaeufeMitReserveSchreiben(const std::uint8_t* bytes, std::size_t zahl, std::uint64_t maske,
-                                        std::int32_t b, const std::uint32_t* art, std::uint64_t& bits,
-                                        int offen, std::int32_t& letzterIndex, Senke& aussen, int& fertig) {
+[[gnu::noinline]] bool LaeufeMitReserveSchreiben(const std::uint8_t* bytes, std::size_t zahl,
+                                                 std::uint64_t maske, std::int32_t b,
+                                                 const std::uint32_t* art, std::uint64_t& bits, int offen,
+                                                 std::int32_t& letzterIndex, Senke& aussen, int& fertig) {
     if (zahl < 8) return false;
     // The window of eight bytes at bit s stays within the stream while s is below this.
     const std::uint64_t grenze = 8 * std::uint64_t(zahl - 7);
@@ -168,7 +166,7 @@ bool Dekoder::LaeufeMitReserveSchreiben(const std::uint8_t* bytes, std::size_t z
     int rest = offen;  // pixels still to come in this call
     // `kurz`: every code's pixels fit in one store of the sink.
     const auto nehmen = [&](std::uint32_t c, std::uint32_t a, auto kurz) {
-        letzter = a & kLaufBit ? letzter : std::int32_t(c);
+        letzter = a & kDekoderLaufBit ? letzter : std::int32_t(c);
         const int m = int(a & 0xFFFF);
         if constexpr (kurz())
             senke.KurzerLaufMitReserve(std::uint8_t(letzter), m);
@@ -221,8 +219,9 @@ bool Dekoder::LaeufeMitReserveSchreiben(const std::uint8_t* bytes, std::size_t z
     return std::uint64_t(offen - rest) > (s - anfang) / std::uint64_t(b);
 }
 
+// Pixels of the bytewise reading, whole runs at once.
 template <class Senke>
-void Dekoder::ByteweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& senke) {
+void ByteweiseAusgeben(DekoderZustand& z, const DekoderParameter& p, int n, Senke& senke) {
     const std::int32_t k = p.k, b = p.b;
     int i = 0;
     while (i < n) {
@@ -251,14 +250,11 @@ void Dekoder::ByteweiseAusgeben(Zustand& z, const Parameter& p, int n, Senke& se
     }
 }
 
+// The next n pixels handed to `senke`, as Dekoder::Ausgeben describes; the fast paths where
+// p.art is set.
 template <class Senke>
-void Dekoder::Ausgeben(int n, Senke& aussen) {
-    // A local copy, which the stores of the sink cannot alias, stays in registers.
-    Senke senke = aussen;
-    Parameter p(daten_);
-    Zustand z{LesePos, BitSpeicher, BitZahl, LetzterIndex, RestLauf};
-    if (p.b >= 1 && p.b <= 8 && p.k >= 0 && p.k <= 255 && z.BitZahl >= 0) {
-        p.art = LaufArt(p.k);
+void Ausgeben(DekoderZustand& z, const DekoderParameter& p, int n, Senke& senke) {
+    if (p.art) {
         int fertig = 0;
         // The window reads the words as little-endian bytes, and it needs the state a pass
         // from the reset has: BitSpeicher holds just the bits left of the last byte read,
@@ -274,10 +270,6 @@ void Dekoder::Ausgeben(int n, Senke& aussen) {
             senke.Eins(std::uint8_t(z.LetzterIndex));
         }
     }
-    LesePos = z.LesePos;
-    BitSpeicher = z.BitSpeicher;
-    BitZahl = z.BitZahl;
-    LetzterIndex = z.LetzterIndex;
-    RestLauf = z.RestLauf;
-    aussen = senke;
 }
+
+}  // namespace dekoderschleifen

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "common/Vektorbefehle.h"
-#include "leser/DekoderSchleifen.h"
+#include "leser/Dekoder.h"
 #include "leser/Teildurchgang.h"
 
 namespace {

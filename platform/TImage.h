@@ -10,7 +10,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "bilddatei/BitmapBild.h"
+#include "platform/BitmapBild.h"
 #include "common/Bitmap.h"
 
 class TImage : public QWidget {

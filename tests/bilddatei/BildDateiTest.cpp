@@ -11,8 +11,8 @@
 #include <cstring>
 #include <functional>
 
-#include "bilddatei/BitmapBild.h"
 #include "common/PixelGrenze.h"
+#include "platform/BitmapBild.h"
 #include "tests/hilfe/JpegSchreiber.h"
 #include "tests/hilfe/Testdateien.h"
 
@@ -262,6 +262,11 @@ TEST_F(BildDateiTest, BadFilesAreRefusedNamingTheFile) {
     icoZahl[4] = 3;
     std::string icoVersatz = ico;  // image offset beyond the file
     Le32Setzen(icoVersatz, 18, 1 << 20);
+    std::string icoKopf = ico;  // an image header of no known size
+    Le32Setzen(icoKopf, Le32(ico, 18), 20);
+    std::string bmpJpeg = BmpDatei(4, 4, 24, 4, jpeg);  // a JPEG inside, for printers
+    std::string bmpKopf = bmp;                          // a header of no known size
+    Le32Setzen(bmpKopf, 14, 20);
 
     const struct {
         const char* name;
@@ -280,10 +285,15 @@ TEST_F(BildDateiTest, BadFilesAreRefusedNamingTheFile) {
         {"abgeschnitten.bmp", BildArt::Bmp, bmp.substr(0, bmp.size() / 2), "abgeschnitten"},
         {"leer.bmp", BildArt::Bmp, "", "leer"},
         {"jpeg-als.bmp", BildArt::Bmp, jpeg, "kein BMP-Bild"},
+        {"jpeg-in.bmp", BildArt::Bmp, bmpJpeg,
+         "Bilder mit 24 Bit je Pixel und Kompression 4 werden nicht unterstützt"},
+        {"kopf.bmp", BildArt::Bmp, bmpKopf, "der Kopf der Datei ist falsch"},
+        {"leer-breit.bmp", BildArt::Bmp, BmpDatei(0, 4, 24, 0, ""), "das Bild hat keine Pixel"},
         {"abgeschnitten.png", BildArt::Png, png.substr(0, png.size() / 2), "fehlerhaft"},
         {"zahl.ico", BildArt::Ikone, icoZahl, "fehlerhaft"},
         {"versatz.ico", BildArt::Ikone, icoVersatz, "fehlerhaft"},
         {"abgeschnitten.ico", BildArt::Ikone, ico.substr(0, 30), "fehlerhaft"},
+        {"kopf.ico", BildArt::Ikone, icoKopf, "fehlerhaft"},
         {"text.ico", BildArt::Ikone, "Hallo, das ist kein Bild.\n", "kein Icon"},
     };
     const Bitmap vorher = Verlauf(7, 5);
@@ -364,10 +374,14 @@ TEST_F(BildDateiTest, BmpIsDecodedAsQtDecodesIt) {
     DateiSchreiben(Pfad("os2-32.bmp"), BmpMitMasken(5, 3, 32, 0, {0, 0, 0, 0xFF000000}, a32, 64));
     DateiSchreiben(Pfad("v5-8888.bmp"),
                    BmpMitMasken(5, 3, 32, 3, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, a32, 124));
-    for (const char* name :
-         {"1bit.bmp", "4bit.bmp", "8bit.bmp", "16bit.bmp", "felder16.bmp", "24bit.bmp", "32bit.bmp",
-          "felder32.bmp", "rle8.bmp", "rle4.bmp", "v4-8888.bmp", "v4-32-rgb.bmp", "v4-32-rgb-deckend.bmp",
-          "v4-1555.bmp", "v4-4444.bmp", "v4-16-rgb.bmp", "v4-luecke.bmp", "os2-32.bmp", "v5-8888.bmp"}) {
+    // Alpha bit fields: four masks behind a 40-byte header, or inside a long one.
+    std::string alphaHinten =
+        BmpDatei(5, 3, 32, 6, Bytes({0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0xFF}) + a32);
+    Le32Setzen(alphaHinten, 10, 54 + 16);
+    DateiSchreiben(Pfad("alpha-40.bmp"), alphaHinten);
+    DateiSchreiben(Pfad("alpha-v4.bmp"),
+                   BmpMitMasken(5, 3, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, a32));
+    const auto wieQt = [&](const char* name) {
         SCOPED_TRACE(name);
         const QImage qt(QString::fromStdString(Pfad(name)), "bmp");
         ASSERT_FALSE(qt.isNull());
@@ -381,11 +395,26 @@ TEST_F(BildDateiTest, BmpIsDecodedAsQtDecodesIt) {
                 deckend = deckend && qAlpha(argb.pixel(x, y)) == 255;
             }
         EXPECT_EQ(bild.Deckend(), deckend);
+    };
+    for (const char* name :
+         {"1bit.bmp", "4bit.bmp", "8bit.bmp", "16bit.bmp", "felder16.bmp", "24bit.bmp", "32bit.bmp",
+          "felder32.bmp", "rle8.bmp", "rle4.bmp", "v4-8888.bmp", "v4-32-rgb.bmp", "v4-32-rgb-deckend.bmp",
+          "v4-1555.bmp", "v4-4444.bmp", "v4-16-rgb.bmp", "v4-luecke.bmp", "os2-32.bmp", "v5-8888.bmp"})
+        wieQt(name);
+    // Alpha bit fields, which Qt's reader refuses, give what bit fields with an alpha mask give.
+    const Bild v4 = BildDateiLesen(Pfad("v4-8888.bmp"));
+    for (const char* name : {"alpha-40.bmp", "alpha-v4.bmp"}) {
+        SCOPED_TRACE(name);
+        const Bild bild = BildDateiLesen(Pfad(name));
+        EXPECT_TRUE(GleicheBitmap(bild.Farben(), v4.Farben()));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) EXPECT_EQ(bild.Alpha(x, y), v4.Alpha(x, y)) << x << "," << y;
     }
     // Only these stay opaque; the others carry transparency.
     for (const char* name : {"v4-32-rgb-deckend.bmp", "v4-16-rgb.bmp", "os2-32.bmp"})
         EXPECT_TRUE(BildDateiLesen(Pfad(name)).Deckend()) << name;
-    for (const char* name : {"v4-8888.bmp", "v4-32-rgb.bmp", "v4-1555.bmp", "v4-4444.bmp", "v5-8888.bmp"})
+    for (const char* name : {"v4-8888.bmp", "v4-32-rgb.bmp", "v4-1555.bmp", "v4-4444.bmp", "v5-8888.bmp",
+                             "alpha-40.bmp", "alpha-v4.bmp"})
         EXPECT_FALSE(BildDateiLesen(Pfad(name)).Deckend()) << name;
 }
 

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "bilddatei/BildDatei.h"
-#include "bilddatei/BitmapBild.h"
 #include "common/SichereDatei.h"
+#include "platform/BitmapBild.h"
 #include "tests/hilfe/Testdateien.h"
 
 namespace {

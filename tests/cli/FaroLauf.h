@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bilddatei/BitmapBild.h"
+#include "platform/BitmapBild.h"
 #include "tests/hilfe/Testdateien.h"
 
 struct FaroErgebnis {

@@ -1,5 +1,5 @@
 // Conversions between the Bitmap model and Qt's QImage, for drawing bitmaps in the
-// windows and for writing picture files through Qt.
+// windows.
 #pragma once
 
 #include <QImage>

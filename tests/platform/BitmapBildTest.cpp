@@ -1,4 +1,4 @@
-#include "bilddatei/BitmapBild.h"
+#include "platform/BitmapBild.h"
 
 #include <gtest/gtest.h>
 
