@@ -132,4 +132,33 @@ TEST_F(Paket, CrossCompiledCortexM3ProjectRunsUnderQemu) {
     ASSERT_NO_FATAL_FAILURE(ZeilenPruefen("m3", aus));
 }
 
+TEST_F(Paket, ConfiguringRefusesCallsThatCannotGiveSources) {
+    fs::create_directory(Pfad("bilder/andere"));
+    fs::copy_file(Bild("logo.png"), Bild("andere/logo.png"));
+    fs::copy_file(Bild("logo.png"), Bild("Straße 2.png"));
+    const struct {
+        const char* fall;
+        std::string meldung;
+    } faelle[] = {
+        {"kein_c_name", "name: \"Strasse 2\" (aus \"" + Bild("Straße 2.png") + "\") ist kein C-Name"},
+        {"zweimal", "gives the name logo, which another picture of bilder already has"},
+        {"format", "FORMAT is compressed, plain8 or plain16, not plain"},
+        {"ohne_bilder", "faro_add_images(bilder): no PICTURES given"},
+    };
+    for (const auto& f : faelle) {
+        std::string aus;
+        EXPECT_NE(Ausfuehren(std::string(FARO_CMAKE) + " -S " + Q(FARO_PAKET_DIR) + "/fehler -B " +
+                                 Q(Pfad(std::string("bau_") + f.fall)) + " -DCMAKE_PREFIX_PATH=" +
+                                 Q(Pfad("prefix")) + " -DBILDER=" + Q(Pfad("bilder")) + " -DFALL=" + f.fall,
+                             aus),
+                  0)
+            << f.fall;
+        // CMake wraps its messages; the words count, not the line breaks.
+        std::string flach;
+        for (const char c : aus)
+            if (c != '\n' && !(c == ' ' && !flach.empty() && flach.back() == ' ')) flach += c;
+        EXPECT_NE(flach.find(f.meldung), std::string::npos) << f.fall << "\n" << aus;
+    }
+}
+
 }  // namespace
