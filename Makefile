@@ -5,20 +5,40 @@ SAN_BUILD := build-sanitize
 BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
+BENCH_ARGS := -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DFARO_BENCH=ON -DBUILD_TESTING=OFF
+FUZZ_ARGS := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DFARO_FUZZ=ON -DBUILD_TESTING=OFF
 # Extra CMake settings for the test builds; CI passes -DFARO_WERROR=ON.
 FARO_CMAKE_ARGS ?=
+# The C and C++ sources that clang-format keeps; the fuzz seeds are C image sources, data.
+QUELLEN = $$(git ls-files '*.cpp' '*.h' '*.c' ':!:tests/fuzz/seeds/*')
 
-.PHONY: all deps build run run-viewer test sanitize bench fuzz format clean
+.PHONY: all deps configure build run run-viewer test sanitize bench fuzz format format-check clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(FARO_CMAKE_ARGS)
+# $(call konfigurieren,FOLDER,ARGUMENTS) configures FOLDER when it is new or was configured with other
+# arguments. FOLDER/cmake-args keeps the arguments of its last configure; a change starts from a fresh
+# cache (cmake --fresh), so a setting dropped from the arguments is dropped from the build too. The
+# objects stay and are rebuilt only where their flags changed.
+define konfigurieren
+	@mkdir -p $(1)
+	@printf '%s\n' '$(subst ','\'',$(strip $(2)))' > $(1)/cmake-args.neu
+	@if [ -f $(1)/CMakeCache.txt ] && cmp -s $(1)/cmake-args.neu $(1)/cmake-args; then \
+	  rm $(1)/cmake-args.neu; \
+	else \
+	  echo 'cmake --fresh -S . -B $(1) $(subst ','\'',$(2))'; \
+	  cmake --fresh -S . -B $(1) $(2) && mv $(1)/cmake-args.neu $(1)/cmake-args; \
+	fi
+endef
 
-build: deps $(BUILD)/CMakeCache.txt
+configure: deps
+	$(call konfigurieren,$(BUILD),-DCMAKE_BUILD_TYPE=Release $(FARO_CMAKE_ARGS))
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 define need_display
@@ -33,12 +53,12 @@ define need_display
 endef
 
 # Each program builds only itself and faro (which the no-display message offers); `make test` builds the rest.
-run: deps $(BUILD)/CMakeCache.txt
+run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target Farolin faro
 	$(need_display)
 	$(BUILD)/converter/Farolin
 
-run-viewer: deps $(BUILD)/CMakeCache.txt
+run-viewer: configure
 	cmake --build $(BUILD) -j $(JOBS) --target Farolook faro
 	$(need_display)
 	$(BUILD)/viewer/Farolook
@@ -47,25 +67,28 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFARO_SANITIZE=ON $(FARO_CMAKE_ARGS)
+	$(call konfigurieren,$(SAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DFARO_SANITIZE=ON $(FARO_CMAKE_ARGS))
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-	  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DFARO_BENCH=ON -DBUILD_TESTING=OFF
+	$(call konfigurieren,$(BENCH_BUILD),$(BENCH_ARGS))
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bench/run-all $(BENCH_BUILD)
 
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DFARO_FUZZ=ON -DBUILD_TESTING=OFF
+	$(call konfigurieren,$(FUZZ_BUILD),$(FUZZ_ARGS))
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_quelle fuzz_bild
 	mkdir -p fuzz-out/corpus fuzz-out/bild-corpus
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_quelle -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=fuzz-out/ fuzz-out/corpus tests/fuzz/seeds
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_bild -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=fuzz-out/bild- fuzz-out/bild-corpus tests/fuzz/bild-seeds tests/fuzz/bild-funde
 
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	clang-format -i $(QUELLEN)
+
+# What CI runs: fails on the first source that `make format` would change.
+format-check:
+	clang-format --dry-run -Werror $(QUELLEN)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

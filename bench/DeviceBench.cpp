@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,11 +13,13 @@
 
 #include "bench/Befehlszaehler.h"
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "faro_image.h"
 #include "leser/QuellWorte.h"
 #include "reduktion/ReduceTile.h"
 #include "schreiber/CQuellSchreiber.h"
+#include "tests/hilfe/DateiInhalt.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace {
 
@@ -76,9 +76,7 @@ Bild Schreiben(const std::string& name, const std::string& pfad, const Bitmap& f
         ReduceBitmap(&bild, k, palette);
         schreiber.CPaletteSpeichern(pfad, bild, palette, k, art == 1, 0, "bild");
     }
-    std::ostringstream text;
-    text << std::ifstream(pfad, std::ios::binary).rdbuf();
-    return {name, QuellWorte(text.str()), pfad};
+    return {name, QuellWorte(DateiLesen(pfad)), pfad};
 }
 
 // A flat logo: a few shapes of one colour each on a white ground, as drawn artwork is.
@@ -108,7 +106,7 @@ const char* const kFallNamen[kFaelle] = {"stored word order", "RGB565 swapped", 
 // Instructions per pixel of one decode for each case: the program built with three passes
 // minus the program built with two, on one core at one optimisation level.
 std::vector<double> ProPixel(const Bild& b, const std::string& cpu, const std::string& maschine,
-                             const std::string& optimierung, const BenchOrdner& ordner) {
+                             const std::string& optimierung, const TempOrdner& ordner) {
     const std::string geraet = FARO_BENCH_GERAET, bildOrdner = b.pfad.substr(0, b.pfad.rfind('/'));
     std::vector<std::uint64_t> summen[2];
     for (int paesse = 2; paesse <= 3; ++paesse) {
@@ -135,7 +133,7 @@ std::vector<double> ProPixel(const Bild& b, const std::string& cpu, const std::s
 // A 16-bit pixel on a 62.5 MHz SPI wire driven from a 133 MHz core.
 constexpr double kSpiTakte = 34;
 
-void BefehleAusgeben(const BenchOrdner& ordner) {
+void BefehleAusgeben(const TempOrdner& ordner) {
     if (!KommandoVorhanden("arm-none-eabi-gcc") || !KommandoVorhanden("qemu-system-arm")) {
         std::printf("instruction counts: arm-none-eabi-gcc or qemu-system-arm not available\n");
         return;
@@ -194,7 +192,7 @@ void Dekodieren(const Bild& b, unsigned short* ziel) {
 
 int main() {
     GroesseAusgeben();
-    BenchOrdner ordner;
+    TempOrdner ordner;
     BefehleAusgeben(ordner);
     constexpr int kBreite = 1000, kHoehe = 1000, kLaeufe = 31;
     const Bitmap foto = FotoBild(kBreite, kHoehe, 1);

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "tests/hilfe/JpegSchreiber.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 int main() {
-    BenchOrdner ordner;
+    TempOrdner ordner;
     const std::string foto = ordner.Pfad("foto.jpg");
     JpegSchreiben(FotoBild(4000, 3000), foto, {90, false, JpegOptionen::Farbraum::Farbe});
     const std::string faro = std::string("'") + FARO_PROGRAMM + "' convert " + foto;

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "bilddatei/BmpSpeichern.h"
 #include "converter/MainUnit.h"
 #include "platform/AppShell.h"
 #include "reduktion/ReduceTile.h"
 #include "tests/hilfe/GeplanteDateiDialoge.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
 
-    BenchOrdner ordner;
+    TempOrdner ordner;
     const Bitmap bild = FotoBild(kBreite, kHoehe, 7);
     gBild = &bild;
     const std::string pfad = ordner.Pfad("foto.bmp");

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "platform/AppShell.h"
 #include "platform/TImage.h"
 #include "tests/hilfe/GeplanteDateiDialoge.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 #include "tests/leser/PaletteDatei.h"
 #include "viewer/TForm1.h"
 
@@ -41,7 +42,7 @@ void Laden(TForm1& form, GeplanteDateiDialoge& dialoge, const std::string& pfad,
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
-    BenchOrdner ordner;
+    TempOrdner ordner;
     GeplanteDateiDialoge dialoge;
     TForm1 form(dialoge);
     form.resize(1536 + 117, 1536 + 156);  // a picture area that shows the picture at 1.5 whole

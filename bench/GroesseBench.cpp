@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "bilddatei/BildDatei.h"
 #include "common/Skalieren.h"
 #include "tests/hilfe/JpegSchreiber.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ double Psnr(const Bitmap& a, const Bitmap& b) {
 }  // namespace
 
 int main() {
-    BenchOrdner ordner;
+    TempOrdner ordner;
     const std::string foto = ordner.Pfad("foto.jpg");
     JpegSchreiben(FotoBild(6000, 4000), foto, {90, false, JpegOptionen::Farbraum::Farbe});
     const std::string faro =

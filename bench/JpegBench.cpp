@@ -5,14 +5,15 @@
 #include <cstdio>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "bilddatei/BildDatei.h"
 #include "tests/hilfe/JpegSchreiber.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace {
 
-const BenchOrdner& Ordner() {
-    static BenchOrdner ordner;
+const TempOrdner& Ordner() {
+    static TempOrdner ordner;
     return ordner;
 }
 

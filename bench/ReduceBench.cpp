@@ -18,8 +18,10 @@
 // clang-format on
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "reduktion/ReduceTile.h"
+#include "tests/hilfe/JpegSchreiber.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 // Every allocation carries its size in front and whether it counts, so live bytes can be followed.
 // Allocations of the sizes set in gAusgenommen (the index rows, the new 8-bit picture) do not count.
@@ -61,30 +63,6 @@ void operator delete[](void* q, std::size_t) noexcept {
 }
 
 namespace {
-
-void JpegSchreiben(const Bitmap& bild, const std::string& pfad) {
-    FILE* f = std::fopen(pfad.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + pfad);
-    jpeg_compress_struct c{};
-    jpeg_error_mgr fehler{};
-    c.err = jpeg_std_error(&fehler);
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, f);
-    c.image_width = JDIMENSION(bild.Width());
-    c.image_height = JDIMENSION(bild.Height());
-    c.input_components = 3;
-    c.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW zeile = const_cast<JSAMPROW>(bild.ScanLine(int(c.next_scanline)));
-        jpeg_write_scanlines(&c, &zeile, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::fclose(f);
-}
 
 Bitmap JpegLesen(const std::string& pfad) {
     FILE* f = std::fopen(pfad.c_str(), "rb");
@@ -183,11 +161,11 @@ UnsereMessung UnsereZeit(const Bitmap& bild, int count, int runs) {
     return m;
 }
 
-void Vergleichen(const BenchOrdner& ordner, const std::string& python, int breite, int hoehe) {
+void Vergleichen(const TempOrdner& ordner, const std::string& python, int breite, int hoehe) {
     const std::string name = std::to_string(breite) + "x" + std::to_string(hoehe);
     const std::string jpg = ordner.Pfad(name + ".jpg"), ppm = ordner.Pfad(name + ".ppm"),
                       png = ordner.Pfad(name + ".png"), skript = ordner.Pfad("pillow.py");
-    JpegSchreiben(FotoBild(breite, hoehe, 7), jpg);
+    JpegSchreiben(FotoBild(breite, hoehe, 7), jpg, {95});
     const Bitmap bild = JpegLesen(jpg);  // the very pixels the peers decode
     PpmSchreiben(bild, ppm);
     std::ofstream(skript) << kPillowSkript;
@@ -261,7 +239,7 @@ BENCHMARK(BM_ReduceBitmap)->Args({1000, 1000, 48})->Args({1000, 1000, 240})->Uni
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const BenchOrdner ordner;
+    const TempOrdner ordner;
     const std::string python = PythonMitPillow();
     if (python.empty()) std::printf("Pillow not found: its comparison is skipped\n");
     Vergleichen(ordner, python, 1000, 1000);

@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/Testbild.h"
-#include "platform/BitmapBild.h"
 #include "bilddatei/BmpSpeichern.h"
+#include "platform/BitmapBild.h"
 #include "tests/hilfe/JpegSchreiber.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 extern char** environ;
 
@@ -195,7 +196,7 @@ void IkoneMitPngSpeichern(const std::string& png, const std::string& pfad) {
 
 // The pictures (their file names become C names), made in a child process: a child's peak counts from its
 // parent's size when it starts, so the parent stays small.
-void BilderAnlegen(const BenchOrdner& ordner, int w, int h, int gw, int gh) {
+void BilderAnlegen(const TempOrdner& ordner, int w, int h, int gw, int gh) {
     const Bitmap foto = FotoBild(w, h);
     JpegSchreiben(foto, ordner.Pfad("jpeg.jpg"), {90, false, JpegOptionen::Farbraum::Farbe});
     JpegSchreiben(foto, ordner.Pfad("progressiv.jpg"), {90, true, JpegOptionen::Farbraum::Farbe});
@@ -232,7 +233,7 @@ struct Fall {
 
 // Optionally the faro to measure, to compare two builds on the same pictures.
 int main(int argc, char** argv) {
-    BenchOrdner ordner;
+    TempOrdner ordner;
     const int w = 4000, h = 3000;
     // 24 megapixels: above what the palette-coded variants take, so "plain 16 Bit".
     const int gw = 6000, gh = 4000;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
+#include "tests/hilfe/TempOrdner.h"
 
 int main() {
-    BenchOrdner ordner;
+    TempOrdner ordner;
     // An icon-like picture: a disc of a few colours on a transparent ground.
     QImage bild(16, 16, QImage::Format_ARGB32);
     for (int y = 0; y < 16; ++y)

@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "leser/BildDekodieren.h"
 #include "leser/Dekoder.h"
 #include "leser/PixListe.h"
 #include "leser/QuelleLeser.h"
 #include "reduktion/ReduceTile.h"
 #include "schreiber/CQuellSchreiber.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void Zeilenkopie(Bitmap& ziel, int breite, int hoehe) {
 }
 
 constexpr int kLaeufe = 15;  // the machine is shared: medians of many runs
-std::unique_ptr<BenchOrdner> ordner;
+std::unique_ptr<TempOrdner> ordner;
 std::vector<Datei> dateien;
 auto daten = std::make_unique<BildDaten>();
 
@@ -148,7 +149,7 @@ BENCHMARK(BM_Nullen)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    ordner = std::make_unique<BenchOrdner>();
+    ordner = std::make_unique<TempOrdner>();
     const Bitmap foto1024 = FotoBild(1024, 1024, 1), foto1448 = FotoBild(1448, 1448, 2);
     dateien = {{"compressed 48", ordner->Pfad("compressed.c")},
                {"plain 16 Bit", ordner->Pfad("plain16.c")},

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "bench/Testbild.h"
 #include "reduktion/ReduceTile.h"
 #include "schreiber/CQuellSchreiber.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ std::size_t Groesse(const std::string& pfad) {
 // Times one save and xxd -i on a binary file of as many data bytes (the byte count of the save, within a
 // word of the array's size); prints both output rates.
 void RateVergleichen(const std::string& was, const std::function<SpeicherErgebnis()>& speichern,
-                     const std::string& pfad, const BenchOrdner& ordner) {
+                     const std::string& pfad, const TempOrdner& ordner) {
     const std::size_t daten = std::size_t(speichern().ByteSumme);
     const double unsere = MedianSekunden([&] { speichern(); }, 5);
     const std::size_t text = Groesse(pfad);
@@ -78,7 +79,7 @@ void RateVergleichen(const std::string& was, const std::function<SpeicherErgebni
 }  // namespace
 
 int main(int argc, char** argv) {
-    BenchOrdner ordner;
+    TempOrdner ordner;
     CQuellSchreiber schreiber;
     const Bitmap foto = FotoBild(4000, 3000, 1);
     const Reduziert gross = Reduzieren(foto, 48);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/DateiFehler.h"
+
 // The header of the array `cName` of `worte` elements for a picture of dX x dY: include guard,
 // the declaration (C linkage also for C++), and NAME_WORDS, NAME_WIDTH, NAME_HEIGHT.
 std::string KopfText(const std::string& cName, int worte, int dX, int dY);

@@ -8,25 +8,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
 #include "common/Convert.h"
 #include "common/Farbpalette.h"
+#include "common/PixelGrenze.h"  // BildZuGross, kBitmapPixelGrenze
 
 enum class PixelFormat { pf1bit = 1, pf4bit = 4, pf8bit = 8, pf24bit = 24, pf32bit = 32 };
-
-// A bitmap whose pixels would not fit in memory; refused before anything is allocated.
-class BildZuGross : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 class Bitmap {
   public:
     using Palette = PalettenFarben;
 
-    // Largest picture accepted: 2^28 pixels (a 16384 x 16384 picture), about 1 GiB at 32 bit.
-    static constexpr std::int64_t kMaxPixel = std::int64_t(1) << 28;
+    // Largest size accepted, whatever the pixel limit: larger ones throw BildZuGross before anything
+    // is allocated (common/PixelGrenze.h says how the two relate).
+    static constexpr std::int64_t kMaxPixel = kBitmapPixelGrenze;
 
     // Undefiniert leaves the pixels unset, for readers that write every row at once.
     enum class Inhalt { Weiss, Undefiniert };

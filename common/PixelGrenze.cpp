@@ -2,8 +2,6 @@
 
 #include <atomic>
 
-#include "common/Bitmap.h"  // BildZuGross
-
 namespace {
 std::atomic<std::int64_t> grenze{kStandardPixelGrenze};
 }

@@ -11,14 +11,9 @@
 #include <sys/stat.h>
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 
-// A file that cannot be created, written or renamed; what() names the file and the reason.
-class DateiFehler : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+#include "common/DateiFehler.h"
 
 class SichereDatei {
   public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/SichereDatei.h"  // DateiFehler
+#include "common/DateiFehler.h"
 #include "leser/BildDaten.h"
 #include "leser/LeseZeile.h"  // the current line, exposed for tests of the number parser
 

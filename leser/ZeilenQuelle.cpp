@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "common/SichereDatei.h"  // DateiFehler
+#include "common/DateiFehler.h"
 #include "common/Systemfehler.h"
 
 ZeilenQuelle::ZeilenQuelle(const std::string& pfad) : pfad_(pfad) {

@@ -8,7 +8,7 @@ QStringList QtFilter(const QString& filter) {
     const QStringList teile = filter.split('|');
     for (int i = 0; i + 1 < teile.size(); i += 2) {
         QString beschreibung = teile[i];
-        const int klammer = beschreibung.indexOf('(');
+        const qsizetype klammer = beschreibung.indexOf('(');
         if (klammer >= 0) beschreibung = beschreibung.left(klammer).trimmed();
         QStringList muster = teile[i + 1].split(';', Qt::SkipEmptyParts);
         for (QString& m : muster)

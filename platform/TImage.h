@@ -10,8 +10,8 @@
 #include <QRect>
 #include <QWidget>
 
-#include "platform/BitmapBild.h"
 #include "common/Bitmap.h"
+#include "platform/BitmapBild.h"
 
 class TImage : public QWidget {
     Q_OBJECT

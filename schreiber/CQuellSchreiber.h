@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/Bitmap.h"
+#include "common/DateiFehler.h"
 #include "common/Farbpalette.h"
 
 class SichereDatei;

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <functional>
 
-#include "common/PixelGrenze.h"
 #include "platform/BitmapBild.h"
 #include "tests/hilfe/JpegSchreiber.h"
+#include "tests/hilfe/PixelGrenzeAufZeit.h"
 #include "tests/hilfe/Testdateien.h"
 
 namespace {
@@ -532,8 +532,7 @@ TEST_F(BildDateiTest, PngIsDecodedAsQtDecodesIt) {
 }
 
 TEST_F(BildDateiTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
-    const std::int64_t alteGrenze = PixelGrenze();
-    PixelGrenzeSetzen(100 * 100);
+    const PixelGrenzeAufZeit grenze(100 * 100);
     const std::string zuGross = "ist zu groß: 101 x 100 Pixel, erlaubt sind höchstens 10000 Pixel";
     const std::string abgeschnitten = "abgeschnitten";
 
@@ -605,7 +604,6 @@ TEST_F(BildDateiTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
     const Bild rand = BildDateiLesen(Pfad("rand.bmp"));
     EXPECT_EQ(rand.Farben().Pixel(7, 0), TColor(0x0000FF));
     EXPECT_EQ(rand.Farben().Pixel(7, 50), TColor(0));  // skipped by the move: palette colour 0
-    PixelGrenzeSetzen(alteGrenze);
 }
 
 // Inputs on which the fuzzer once found a fault: each is read or refused as a file,

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "bilddatei/BildDatei.h"
-#include "common/SichereDatei.h"
+#include "common/DateiFehler.h"
 #include "platform/BitmapBild.h"
 #include "tests/hilfe/Testdateien.h"
 

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/hilfe/TempOrdner.h"
+
 extern char** environ;
 
 std::vector<std::string> FaroErgebnis::FehlerZeilen() const {
@@ -21,9 +23,8 @@ std::vector<std::string> FaroErgebnis::FehlerZeilen() const {
 
 FaroErgebnis FaroLaufen(const std::vector<std::string>& args, const std::string& ordner,
                         const std::string& ausgabe) {
-    std::string muster = (std::filesystem::temp_directory_path() / "faro-lauf-XXXXXX").string();
-    if (!mkdtemp(muster.data())) throw std::runtime_error("mkdtemp");
-    const std::string tmp = muster, aus = tmp + "/aus", fehler = tmp + "/fehler";
+    const TempOrdner tmp;
+    const std::string aus = tmp.Pfad("aus"), fehler = tmp.Pfad("fehler");
     const std::string programm = std::filesystem::absolute(FARO_PROGRAMM).string();
 
     std::vector<char*> argv;
@@ -49,7 +50,6 @@ FaroErgebnis FaroLaufen(const std::vector<std::string>& args, const std::string&
     e.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (ausgabe.empty()) e.Aus = DateiLesen(aus);
     e.Fehler = DateiLesen(fehler);
-    std::filesystem::remove_all(tmp);
     return e;
 }
 

@@ -8,43 +8,31 @@
 
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/hilfe/DateiInhalt.h"
+#include "tests/hilfe/TempOrdner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lesen(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Every guarantee holds with the anonymous temporary file (true) and with the named one that
 // file systems without O_TMPFILE get (false).
 class SichereDateiTest : public ::testing::TestWithParam<bool> {
   protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        dir_ = fs::temp_directory_path() / ("faro-sd-" + std::to_string(::getpid()) + "-" + name);
-        fs::create_directories(dir_);
-        SichereDatei::AnonymZulassen(GetParam());
-    }
-    void TearDown() override {
-        SichereDatei::AnonymZulassen(true);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { SichereDatei::AnonymZulassen(GetParam()); }
+    void TearDown() override { SichereDatei::AnonymZulassen(true); }
     std::size_t Dateien() const {
-        return std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+        return std::size_t(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
-    fs::path dir_;
+    TempOrdner ordner_;
+    const fs::path dir_ = ordner_.Ordner();
 };
 
 TEST_P(SichereDateiTest, ReplacesOnlyWhenComplete) {
@@ -54,10 +42,10 @@ TEST_P(SichereDateiTest, ReplacesOnlyWhenComplete) {
     {
         SichereDatei d(ziel.string());
         d.Schreiben("neu", 3);
-        EXPECT_EQ(Lesen(ziel), "alt");
+        EXPECT_EQ(DateiLesen(ziel), "alt");
         d.Abschliessen();
     }
-    EXPECT_EQ(Lesen(ziel), "neu");
+    EXPECT_EQ(DateiLesen(ziel), "neu");
     EXPECT_EQ(fs::status(ziel).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Dateien(), 1u);
@@ -72,7 +60,7 @@ TEST_P(SichereDateiTest, AbandonedSaveLeavesOldFileAndNoTemporary) {
         throw std::runtime_error("unterbrochen");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(Lesen(ziel), "alt");
+    EXPECT_EQ(DateiLesen(ziel), "alt");
     EXPECT_EQ(Dateien(), 1u);
 }
 
@@ -98,8 +86,8 @@ TEST_P(SichereDateiTest, LinksStayLinks) {
     }
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.c"));
     EXPECT_TRUE(fs::is_symlink(dir_ / "offen.c"));
-    EXPECT_EQ(Lesen(dir_ / "echt.c"), "neu");
-    EXPECT_EQ(Lesen(dir_ / "neu.c"), "neu");
+    EXPECT_EQ(DateiLesen(dir_ / "echt.c"), "neu");
+    EXPECT_EQ(DateiLesen(dir_ / "neu.c"), "neu");
     EXPECT_EQ(Dateien(), 4u);
 }
 
@@ -147,7 +135,7 @@ TEST_P(SichereDateiTest, StandardOutputByNameIsWrittenInPlace) {
     dup2(gerettet, STDOUT_FILENO);
     close(gerettet);
     EXPECT_EQ(fehler, "");
-    EXPECT_EQ(Lesen(log), "alt\nneu\n");
+    EXPECT_EQ(DateiLesen(log), "alt\nneu\n");
     struct stat nachher {};
     ASSERT_EQ(stat(log.c_str(), &nachher), 0);
     EXPECT_EQ(nachher.st_ino, vorher.st_ino);
@@ -161,7 +149,7 @@ TEST_P(SichereDateiTest, LongestNamesSave) {
         SichereDatei d((dir_ / name).string());
         d.Schreiben("neu", 3);
         d.Abschliessen();
-        EXPECT_EQ(Lesen(dir_ / name), "neu");
+        EXPECT_EQ(DateiLesen(dir_ / name), "neu");
     }
     EXPECT_EQ(Dateien(), 2u);
 }
@@ -197,13 +185,14 @@ TEST_P(SichereDateiTest, SignalsRemoveTheTemporaryFile) {
             },
             ::testing::KilledBySignal(signal), "")
             << signal;
-    EXPECT_EQ(Lesen(ziel), "alt");
+    EXPECT_EQ(DateiLesen(ziel), "alt");
     EXPECT_EQ(Dateien(), 1u);
 }
 
-// SIGKILL cannot be caught: only a temporary file without a name leaves nothing behind.
+// SIGKILL cannot be caught: the old file stays whole either way, and a temporary file without a
+// name leaves nothing behind. The named one of file systems without O_TMPFILE outlives the kill, as
+// the only other file, named after the target.
 TEST_P(SichereDateiTest, KilledSaveLeavesOldFileAndNothingElse) {
-    if (!GetParam()) GTEST_SKIP() << "a named temporary file outlives a SIGKILL";
     const auto ziel = dir_ / "a.c";
     std::ofstream(ziel) << "alt";
     int rohr[2];
@@ -229,8 +218,17 @@ TEST_P(SichereDateiTest, KilledSaveLeavesOldFileAndNothingElse) {
     int status = 0;
     ASSERT_EQ(waitpid(kind, &status, 0), kind);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    EXPECT_EQ(Lesen(ziel), "alt");
-    EXPECT_EQ(Dateien(), 1u);
+    EXPECT_EQ(DateiLesen(ziel), "alt");
+    std::vector<std::string> andere;
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (e.path() != ziel) andere.push_back(e.path().filename().string());
+    if (GetParam()) {
+        EXPECT_EQ(andere, std::vector<std::string>{});
+    } else {
+        ASSERT_EQ(andere.size(), 1u);
+        EXPECT_EQ(andere[0].rfind("a.c.tmp-", 0), 0u) << andere[0];
+        EXPECT_EQ(andere[0].size(), std::string("a.c.tmp-XXXXXX").size()) << andere[0];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaer, SichereDateiTest, ::testing::Bool(),

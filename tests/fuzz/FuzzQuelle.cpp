@@ -1,8 +1,10 @@
 // Arbitrary bytes as a C image source: read, draw and list, as the viewer does, and the
 // decoder's passes against each other.
+#include "tests/fuzz/FuzzQuelle.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +26,11 @@ constexpr std::int64_t kNachDemStrom = 512;
 // The pixels taken one by one with NaechsteFarbe beside the fast pass.
 constexpr std::int64_t kEinzeln = 4096;
 
-void Pruefen(bool gut) {
-    if (!gut) std::abort();
+QuellDurchlauf letzter;
+
+// The default argument is the caller's line (std::source_location is beyond the fuzz build's clang).
+void Pruefen(bool gut, int zeile = __builtin_LINE()) {
+    if (!gut) throw FuzzBefund("FuzzQuelle.cpp, line " + std::to_string(zeile) + ": check failed");
 }
 
 // Whether the whole picture is worth drawing and listing: small, or held for at least a quarter
@@ -34,6 +39,10 @@ bool GanzZeichnen(std::int64_t pixel, std::int64_t gehalten) {
     return pixel <= 4096 || (pixel <= kFuzzPixel && gehalten >= pixel / 4);
 }
 }  // namespace
+
+const QuellDurchlauf& LetzterQuellDurchlauf() {
+    return letzter;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t laenge) {
     // Kept between inputs, as the viewer keeps them for the run.
@@ -45,8 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t lae
     static auto* indizes = new std::vector<std::uint8_t>(std::size_t(kFuzzPixel));
     static auto* geteilt = new std::vector<std::uint8_t>;
 
+    letzter = {};
     const LeseErgebnis ergebnis =
         QuelleAusSpeicherLesen(std::string_view(reinterpret_cast<const char*>(bytes), laenge), *daten);
+    letzter.Art = ergebnis.Art;
     Pruefen(!ergebnis.Text.empty());
     // The store holds what the header's picture needs and no more (a missing palette end keeps
     // the words of the reading before).
@@ -63,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t lae
         Pruefen(bild->Width() == daten->dX && bild->Height() == daten->dY);
         Pruefen(liste->PixListAufbauen(*daten, *dekoder) == pixel);
         for (std::int32_t i = 0; i < liste->Anzahl(); i += 97) Pruefen(!liste->ZeilenText(i).empty());
+        letzter.Ganz = true;
         return 0;
     }
     if (!InPixelGrenze(daten->dX, daten->dY)) {
@@ -97,5 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t lae
         Pruefen(std::equal(geteilt->begin(), geteilt->end(), indizes->begin()));
         Pruefen(einzeln->GleicherStand(*dekoder));
     }
+    letzter.Verglichen = n;
     return 0;
 }

@@ -1,4 +1,4 @@
-// A temporary folder for the fixture files of one test, removed afterwards.
+// A temporary folder for the files of one test or benchmark, removed with all it holds afterwards.
 #pragma once
 
 #include <cstdlib>
@@ -10,11 +10,17 @@
 class TempOrdner {
   public:
     TempOrdner() {
-        std::string muster = (std::filesystem::temp_directory_path() / "faro-viewer-XXXXXX").string();
-        if (!mkdtemp(muster.data())) throw std::runtime_error("mkdtemp");
+        std::string muster = (std::filesystem::temp_directory_path() / "faro-XXXXXX").string();
+        if (!mkdtemp(muster.data())) throw std::runtime_error("mkdtemp: " + muster);
         pfad_ = muster;
     }
-    ~TempOrdner() { std::filesystem::remove_all(pfad_); }
+    // A test may have taken the folder's own permissions away; it is removed all the same.
+    ~TempOrdner() {
+        std::error_code ec;
+        std::filesystem::permissions(pfad_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(pfad_, ec);
+    }
     TempOrdner(const TempOrdner&) = delete;
     TempOrdner& operator=(const TempOrdner&) = delete;
 

@@ -1,5 +1,5 @@
-// Shared helpers of the picture-file tests: a temporary folder per test, raw file
-// bytes, generated pictures.
+// Shared helpers of the picture-file and command-line tests: a temporary folder per test, raw file
+// bytes, generated pictures and files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,30 +8,25 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "common/Bitmap.h"
+#include "tests/hilfe/DateiInhalt.h"
+#include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace fs = std::filesystem;
 
+// A fresh temporary folder for each test.
 class OrdnerTest : public ::testing::Test {
   protected:
-    void SetUp() override;
-    void TearDown() override;
     std::string Pfad(const std::string& name) const { return (ordner_ / name).string(); }
     // The names in the folder, sorted.
     std::vector<std::string> Inhalt() const;
-    fs::path ordner_;
+
+    TempOrdner temp_;
+    const fs::path ordner_ = temp_.Ordner();
 };
-
-std::string DateiLesen(const std::string& pfad);
-void DateiSchreiben(const std::string& pfad, const std::string& bytes);
-
-// A 24-bit picture whose every pixel differs from its neighbours.
-Bitmap Verlauf(int w, int h);
-// A 24-bit picture of flat 16 x 16 blocks, each its own colour: JPEG keeps their
-// centres close to the original.
-Bitmap Bloecke(int w, int h);
-TColor BlockFarbe(int bx, int by);
 
 // The little-endian 32-bit value at `at`, as BMP and icon headers hold it.
 std::uint32_t Le32(const std::string& s, std::size_t at);

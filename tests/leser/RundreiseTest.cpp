@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "leser/BildDekodieren.h"
@@ -15,26 +13,9 @@
 #include "reduktion/ReduceTile.h"
 #include "schreiber/CQuellSchreiber.h"
 #include "tests/hilfe/TempOrdner.h"
+#include "tests/hilfe/Testbilder.h"
 
 namespace {
-
-// Gradients, noise and a flat area, so that runs of every length occur.
-Bitmap TestBild(int breite, int hoehe, unsigned seed) {
-    Bitmap b(breite, hoehe, PixelFormat::pf24bit);
-    std::mt19937 zufall(seed);
-    for (int y = 0; y < hoehe; ++y) {
-        std::uint8_t* p = b.ScanLine(y);
-        for (int x = 0; x < breite; ++x, p += 3) {
-            const bool flach = x > breite / 2 && y > hoehe / 2;
-            const int rauschen = int(zufall() % 9) - 4;
-            p[0] = std::uint8_t(
-                flach ? 40 : std::clamp(int(120 + 90 * std::sin(x * 0.13 + y * 0.05)) + rauschen, 0, 255));
-            p[1] = std::uint8_t(flach ? 200 : std::clamp(y * 255 / hoehe + rauschen, 0, 255));
-            p[2] = std::uint8_t(flach ? 90 : std::clamp(x * 255 / breite, 0, 255));
-        }
-    }
-    return b;
-}
 
 // The first palette entry of the pixel's colour, as the writer assigns it.
 int IndexVon(const Farbpalette& palette, TColor c) {
@@ -66,7 +47,7 @@ TEST(Rundreise, EveryVariantAndColourCountKeepsEveryPixel) {
     for (const Fall& fall : faelle)
         for (const int k : fall.ks) {
             const int breite = fall.breite, hoehe = fall.hoehe;
-            const Bitmap quelle = TestBild(breite, hoehe, 5);
+            const Bitmap quelle = FotoBild(breite, hoehe, 5);
             Bitmap ziel = quelle;
             Farbpalette palette;
             ASSERT_GT(ReduceBitmap(&ziel, k, palette), 0);

@@ -13,19 +13,13 @@
 #include <random>
 #include <sstream>
 
-#include "common/SichereDatei.h"
+#include "common/DateiFehler.h"
+#include "tests/hilfe/DateiInhalt.h"
 #include "tests/hilfe/TempOrdner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lesen(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string Verbinden(const std::vector<std::string>& zeilen) {
     std::string s;
@@ -208,13 +202,13 @@ class Schreiber : public ::testing::Test {
         EXPECT_EQ(e.Grund, SpeicherGrund::Geschrieben);
         EXPECT_EQ(e.StatusText, "gesamt: " + std::to_string(e.ByteSumme) + " Bytes");
         if (erg) *erg = e;
-        return Lesen(p);
+        return DateiLesen(p);
     }
 
     std::map<std::string, std::string> Inhalt() const {
         std::map<std::string, std::string> m;
         for (const auto& e : fs::recursive_directory_iterator(dir_))
-            m[fs::relative(e.path(), dir_).string()] = e.is_directory() ? "<dir>" : Lesen(e.path());
+            m[fs::relative(e.path(), dir_).string()] = e.is_directory() ? "<dir>" : DateiLesen(e.path());
         return m;
     }
 
@@ -646,7 +640,7 @@ TEST_F(Schreiber, SavedFilesCompileAsC) {
     const Bitmap bild = Bild8(320, 200, farben, ix);
     EXPECT_TRUE(w_.CPaletteSpeichern(Pfad("gross.c"), bild, PaletteAus(farben), 48, true, 0, "gross_bild")
                     .Geschrieben);
-    const auto worte = StromWorte(Zeilen(Lesen(dir_ / "gross.c")));
+    const auto worte = StromWorte(Zeilen(DateiLesen(dir_ / "gross.c")));
     Uebersetzen(dir_ / "gross.c", "gross_bild", 5 + 48 + worte.size());
 
     EXPECT_TRUE(w_.C16BitSpeichern(Pfad("plain.c"), bild, 0xF81F, "plain").Geschrieben);

@@ -1,9 +1,7 @@
-#include "bench/Testbild.h"
+#include "tests/hilfe/Testbilder.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <random>
 
 Bitmap FotoBild(int width, int height, unsigned seed) {
@@ -35,12 +33,24 @@ Bitmap FotoBild(int width, int height, unsigned seed) {
     return b;
 }
 
-BenchOrdner::BenchOrdner() {
-    std::string muster = (std::filesystem::temp_directory_path() / "faro-bench-XXXXXX").string();
-    if (!mkdtemp(muster.data())) std::abort();
-    pfad_ = muster;
+Bitmap Verlauf(int w, int h) {
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.SetPixel(x, y,
+                       TColor(x * 19 % 256) | TColor(y * 27 % 256) << 8 | TColor((x * y + 40) % 256) << 16);
+    return b;
 }
 
-BenchOrdner::~BenchOrdner() {
-    std::filesystem::remove_all(pfad_);
+TColor BlockFarbe(int bx, int by) {
+    static const TColor farben[] = {0x2040E0, 0x10C030, 0xE0E0E0, 0x303030,
+                                    0x00A0F0, 0xC020C0, 0x80FF80, 0x4060A0};
+    return farben[(bx + 3 * by) % 8];
+}
+
+Bitmap Bloecke(int w, int h) {
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.SetPixel(x, y, BlockFarbe(x / 16, y / 16));
+    return b;
 }
