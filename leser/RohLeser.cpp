@@ -5,8 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "common/DateiFehler.h"
 #include "common/PixelGrenze.h"
-#include "common/SichereDatei.h"
 #include "common/Systemfehler.h"
 #include "leser/FarbSammler.h"
 
