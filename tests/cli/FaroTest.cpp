@@ -62,6 +62,7 @@ TEST_F(FaroTest, UsageErrorsExitTwoWithOneLine) {
          "faro: convert: bei mehreren Bildern muss --bmp"},
         {{"convert", "a.png", "-o", ""}, "faro: convert: -o braucht einen Dateinamen, nicht \"\""},
         {{"convert", "a.png", "--bmp="}, "faro: convert: --bmp braucht einen Dateinamen"},
+        {{"convert", "a.png", "--raw="}, "faro: convert: --raw braucht einen Dateinamen"},
         {{"decode", "x.c", "-o", ""}, "faro: decode: -o braucht einen Dateinamen"},
         {{"convert", "a.png", "--size", "320x0"},
          "faro: convert: --size erwartet BxH oder BxH! (je 1 bis 65535), nicht \"320x0\""},
