@@ -66,7 +66,7 @@ void BmpSpeichern(const Bitmap& bmp, const std::string& pfad) {
     const int proBlock = int(std::max<std::size_t>(1, kBlock / std::max<std::size_t>(zeile, 1)));
     std::vector<std::uint8_t> block(zeile * std::size_t(std::min(proBlock, h)));
     const unsigned teil = unsigned(std::size_t(w) * bits % 8);  // bits used in a partial last byte
-    const std::uint8_t rest = teil ? std::uint8_t(0xFF00 >> teil) : 0xFF;
+    const auto rest = std::uint8_t(teil ? 0xFF00 >> teil : 0xFF);
     for (int y = zeile ? h - 1 : -1; y >= 0;) {
         std::uint8_t* d = block.data();
         for (int k = 0; k < proBlock && y >= 0; ++k, --y, d += zeile) {
