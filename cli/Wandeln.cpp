@@ -7,7 +7,6 @@
 #include "bilddatei/BildDatei.h"
 #include "bilddatei/BmpSpeichern.h"
 #include "cli/Befehle.h"
-#include "cli/CBezeichner.h"
 #include "cli/HollowWarnung.h"
 #include "cli/Kopfdatei.h"
 #include "cli/Rohdatei.h"

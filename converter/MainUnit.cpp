@@ -1,5 +1,6 @@
 #include "converter/MainUnit.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QResizeEvent>
 #include <cmath>
@@ -11,8 +12,10 @@
 #include "converter/Auswahl.h"
 #include "platform/AppShell.h"
 #include "platform/DateiAblage.h"
+#include "platform/EingabeTaste.h"
 #include "platform/FensterSchrift.h"
 #include "platform/PalettenStreifen.h"
+#include "wandlung/CBezeichner.h"
 #include "wandlung/CName.h"
 
 namespace {
@@ -25,6 +28,15 @@ constexpr int kStaBarHoehe = 23, kPanel1Hoehe = 84, kPalBoxHoehe = 72;
 
 QString Zahl(long long n) {
     return QString::number(n);
+}
+
+// The kind the load reads by the file's extension, compared exactly: upper case and others are refused.
+std::optional<BildArt> LadeArt(const std::string& pfad) {
+    const std::string endung = DateiEndung(pfad);
+    if (endung == ".ico") return BildArt::Ikone;
+    if (endung == ".bmp") return BildArt::Bmp;
+    if (endung == ".jpg" || endung == ".jpeg") return BildArt::Jpeg;
+    return std::nullopt;
 }
 
 // Relative luminance after WCAG, for choosing a readable text colour.
@@ -57,7 +69,8 @@ TMainForm::TMainForm(DateiDialoge& dialoge, QWidget* parent)
     : QWidget(parent), dialoge_(dialoge), schreiber_(std::make_unique<CQuellSchreiber>()) {
     setWindowTitle("Bilder reduzieren und zu C-Quellen machen");
     setFont(FensterSchrift(10));
-    AblageAnnehmen(this, [this](const QString& pfad) { BildOeffnen(pfad); });
+    AblageAnnehmen(this, [this](const QString& pfad) { BildAblegen(pfad); });
+    EingabeDruecktKnoepfe(this);
     setBackgroundRole(QPalette::Button);  // the form is button-face coloured
     setAutoFillBackground(true);
 
@@ -208,37 +221,53 @@ void TMainForm::LadeButtonClick() {
 }
 
 void TMainForm::BildOeffnen(const QString& pfad) {
+    BildOeffnen(pfad, std::nullopt);
+}
+
+// A drop is taken only when the load would read the file: a refused or unreadable one leaves the picture,
+// the C name and the preset file name, which would otherwise propose to save the old picture over it.
+void TMainForm::BildAblegen(const QString& pfad) {
+    const std::optional<BildArt> art = LadeArt(pfad.toStdString());
+    if (!art) {
+        AblehnungZeigen(pfad);
+        return;
+    }
+    BildOeffnen(pfad, BildLesen(pfad.toStdString(), *art));  // a failed read goes to the error box
+}
+
+void TMainForm::BildOeffnen(const QString& pfad, std::optional<Bild> gelesen) {
     istKonvertiert = false;
     Bsel = kBselNichts;
     SpeicherButton->setEnabled(false);
     KonversionsBits = 0;
-    BildLaden(pfad);
+    BildLaden(pfad, std::move(gelesen));
     TitelSetzen(this, pfad);
     const QString cName = QString::fromStdString(CNameAusPfad(pfad.toStdString()));
     ImgName->setText(cName);
     CSaveDialog.FileName = cName + ".c";
+    // Both saves propose the picture's folder and its C name, the BMP save as the C save does.
+    BmpSaveDialog.FileName = cName + ".bmp";
+    CSaveDialog.InitialDir = BmpSaveDialog.InitialDir = QFileInfo(pfad).absolutePath();
 }
 
-void TMainForm::BildLaden(const QString& pfad) {
+void TMainForm::BildLaden(const QString& pfad, std::optional<Bild> gelesen) {
     Urname = pfad;
     const std::string p = pfad.toStdString();
-    const std::string endung = DateiEndung(p);
-    std::optional<BildArt> art;
-    if (endung == ".ico")
-        art = BildArt::Ikone;
-    else if (endung == ".bmp")
-        art = BildArt::Bmp;
-    else if (endung == ".jpg" || endung == ".jpeg")
-        art = BildArt::Jpeg;
-    if (art) BildAufBitmap(BildLesen(p, *art), UrBmp);  // a failed read ends the load here
+    const std::optional<BildArt> art = LadeArt(p);
+    if (art)
+        BildAufBitmap(gelesen ? std::move(*gelesen) : BildLesen(p, *art), UrBmp);  // a failed read ends here
 
     PanelSetzen(0, "Bild: " + pfad + " " + Zahl(UrBmp.Width()) + "x" + Zahl(UrBmp.Height()));
     ArbBmp.Assign(UrBmp);
     ZielBmp.SetSize(UrBmp.Width(), UrBmp.Height());
     Bsel = kBselOriginal;
     BildZeigen();  // clears the whole picture area first
+    if (!art) AblehnungZeigen(pfad);
+}
+
+void TMainForm::AblehnungZeigen(const QString& pfad) {
     // On a white box, so that it reads over a dark picture too.
-    if (!art) TheImage->TextAufGrund(10, 30, "\"" + pfad + "\" kann ich noch nicht laden.", 0x00FFFFFF);
+    TheImage->TextAufGrund(10, 30, "\"" + pfad + "\" kann ich noch nicht laden.", 0x00FFFFFF);
 }
 
 void TMainForm::BildZeigen() {
@@ -325,14 +354,39 @@ void TMainForm::PalImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X,
 }
 
 void TMainForm::BMPButtonClick() {
+    // Before a conversion of the loaded picture ZielBmp holds an older one, or nothing: as "C speichern".
+    if (!istKonvertiert) {
+        PanelSetzen(1, "nichts gespeichert: erst umwandeln");
+        return;
+    }
+    // A conversion of nothing (no picture was ever read) would give a file that no load takes.
+    if (ZielBmp.Width() == 0 || ZielBmp.Height() == 0) {
+        PanelSetzen(1, "nichts gespeichert: kein Bild geladen");
+        return;
+    }
     const std::optional<QString> pfad = dialoge_.Speichern(this, BmpSaveDialog);
-    if (pfad) BmpSpeichern(ZielBmp, pfad->toStdString());
+    if (!pfad) return;
+    // The proposal lies beside the loaded picture: a BMP named as its C name would be replaced by its
+    // own reduction. As faro refuses an output over its input, so does this save.
+    const QString geladen = QFileInfo(Urname).canonicalFilePath();
+    if (!geladen.isEmpty() && QFileInfo(*pfad).canonicalFilePath() == geladen) {
+        PanelSetzen(1, "nichts gespeichert: \"" + *pfad + "\" ist das geladene Bild");
+        return;
+    }
+    BmpSpeichern(ZielBmp, pfad->toStdString());
+    PanelSetzen(1, "gespeichert: " + *pfad + " (" + Zahl(ZielBmp.Width()) + "x" + Zahl(ZielBmp.Height()) +
+                       ", " + Zahl(int(ZielBmp.Format())) + " Bit)");
 }
 
 void TMainForm::SpeicherButtonClick() {
     // Before a conversion there is nothing to save: saying so beats an empty dialog round.
     if (!istKonvertiert) {
         PanelSetzen(1, "nichts gespeichert: erst umwandeln");
+        return;
+    }
+    // A name that is no C identifier would write C that does not compile: the name stays to be edited.
+    if (!IstCBezeichner(ImgName->text().toStdString())) {
+        PanelSetzen(1, "nichts gespeichert: \"" + ImgName->text() + "\" " + kKeinCName);
         return;
     }
     const std::optional<QString> pfad = dialoge_.Speichern(this, CSaveDialog);

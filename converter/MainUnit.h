@@ -23,7 +23,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "bilddatei/BildDatei.h"
 #include "common/Bitmap.h"
 #include "platform/DateiDialoge.h"
 #include "platform/StatusLeiste.h"
@@ -111,8 +113,11 @@ class TMainForm : public QWidget {
     void PalImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
     void BMPButtonClick();
     void SpeicherButtonClick();
-    // The load button's work with the file already chosen: also a file dropped onto the window.
+    // The load button's work with the file already chosen.
     void BildOeffnen(const QString& pfad);
+    // A file dropped onto the window: loaded as by the load button when the load would read it, else
+    // only the refusal shows.
+    void BildAblegen(const QString& pfad);
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -120,7 +125,10 @@ class TMainForm : public QWidget {
     void moveEvent(QMoveEvent* e) override;
 
   private:
-    void BildLaden(const QString& pfad);
+    void BildOeffnen(const QString& pfad, std::optional<Bild> gelesen);
+    // `gelesen`: the file's picture when read already (a drop reads it before anything changes).
+    void BildLaden(const QString& pfad, std::optional<Bild> gelesen);
+    void AblehnungZeigen(const QString& pfad);
     void BildZeigen();
     void Konvertieren();
     void PalettenStreifen(int n);

@@ -25,11 +25,19 @@ class Leser {
     Leser(ZeilenQuelle& quelle, const std::string& name) : q_(quelle), name_(name) {}
 
     LeseErgebnis Lesen(BildDaten& d) {
-        if (!ArrayFinden()) {
+        // An empty file, a picture or other binary file picked by mistake, and text without an array
+        // are each said as such, never read as a picture of what a stray "{" happens to be followed by.
+        const char* keinBild = nullptr;
+        if (q_.Eof())
+            keinBild = "die Datei ist leer";
+        else if (const bool gefunden = ArrayFinden(); nullBytes_)
+            keinBild = "die Datei ist kein Text";
+        else if (!gefunden)
+            keinBild =
+                klammerIrgendwo_ ? "keine \"{\" nach \"[] =\" in der Datei" : "keine \"{\" in der Datei";
+        if (keinBild) {
             LeeresBild(d);
-            return {LeseArt::KeinArray, klammerIrgendwo_
-                                            ? "kein Array gefunden: keine \"{\" nach \"[] =\" in der Datei"
-                                            : "kein Array gefunden: keine \"{\" in der Datei"};
+            return {LeseArt::KeinArray, std::string("keine C-Bildquelle gefunden: ") + keinBild};
         }
         // A "{" that ends its line: the header starts on the next line.
         if (z_.RestLeer()) InhaltsZeileHolen();
@@ -111,6 +119,9 @@ class Leser {
             ZeileHolen(&suche);
             const std::string_view s = z_.Sicht();
             if (s.find('{') != std::string_view::npos) klammerIrgendwo_ = true;
+            // C source text holds no NUL byte; a picture file (BMP, icon, JPEG, PNG) has some in its first
+            // bytes, in the line of a stray "{" or before it.
+            if (s.find('\0') != std::string_view::npos) nullBytes_ = true;
             const std::size_t f = s.find('{', std::size_t(suche.SucheAb(z_.Laenge)));
             if (f != std::string_view::npos) {
                 z_.Pos = std::int32_t(f) + 1;
@@ -265,6 +276,7 @@ class Leser {
     LeseZeile z_;
     std::int32_t zeilen_ = 0;
     bool klammerIrgendwo_ = false;
+    bool nullBytes_ = false;  // in a line read while looking for the array
 };
 
 }  // namespace

@@ -13,7 +13,7 @@
 // How a reading ended. Callers decide by this, never by the text.
 enum class LeseArt {
     Gelesen,                   // the data words were read: the summary "gelesene Zeilen: ..."
-    KeinArray,                 // no "{" of an array declaration in the file
+    KeinArray,                 // no C image source: an empty file, no text, or no "{" of an array
     KeinPalettenende,          // the line after the palette lacks "Palettenende"; no data words read
     KeineEndeklammer,          // the file ended before the data words' closing brace
     ZuVielePalettenEintraege,  // read, with the palette cut to 256 entries

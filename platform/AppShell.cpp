@@ -1,6 +1,7 @@
 #include "platform/AppShell.h"
 
 #include <QFile>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -48,6 +49,15 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Messages of the toolkit-free cores appear as message boxes.
     SetMeldungsEmpfaenger(
         [](const std::string& text) { Kasten(QMessageBox::Information, QString::fromStdString(text)); });
+}
+
+bool TApplication::Ausweisen(const QString& name) {
+    setDesktopFileName(name);
+    const QString pfad = ":/ikone/" + name + ".svg";
+    if (!QFile::exists(pfad)) return false;
+    const QIcon ikone(pfad);
+    setWindowIcon(ikone);
+    return !ikone.pixmap(32).isNull();  // the SVG icon engine is there and draws it
 }
 
 bool TApplication::UebersetzungLaden() {

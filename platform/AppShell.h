@@ -15,6 +15,10 @@ class TApplication : public QApplication {
     // When the style is missing, the error box says so and the standard look stays.
     bool StilSetzen(const QString& name);
 
+    // Names the program to the desktop: its desktop entry ("farolin" for farolin.desktop) and, for every
+    // window, the icon ":/ikone/<name>.svg" from the program's resources. False when the icon is missing.
+    bool Ausweisen(const QString& name);
+
     // Loads Qt's German texts (Debian's qt6-translations-l10n); false when they are not installed.
     bool UebersetzungLaden();
 

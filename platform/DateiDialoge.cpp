@@ -1,7 +1,12 @@
 #include "platform/DateiDialoge.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QSettings>
+#include <QTreeView>
 
 QStringList QtFilter(const QString& filter) {
     QStringList out;
@@ -18,14 +23,41 @@ QStringList QtFilter(const QString& filter) {
     return out;
 }
 
+QString GroesseText(qint64 bytes) {
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    if (bytes < 1024) return deutsch.toString(bytes) + " Byte";
+    return deutsch.formattedDataSize(bytes, 1);
+}
+
 namespace {
+// Qt's file model writes sizes and dates in the machine's language: the dialogs show them in German.
+class DeutscheSpalten : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* dateien = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !dateien || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex q = mapToSource(index);
+        if (index.column() == 3)
+            return QLocale(QLocale::German, QLocale::Germany)
+                .toString(dateien->lastModified(q), QLocale::ShortFormat);
+        return dateien->isDir(q) ? QString() : GroesseText(dateien->size(q));
+    }
+};
+
 std::optional<QString> Zeigen(QWidget* parent, const DialogOptionen& o, QFileDialog::AcceptMode modus) {
     QFileDialog d(parent);
+    d.setProxyModel(new DeutscheSpalten(&d));
     d.setAcceptMode(modus);
     d.setFileMode(modus == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     d.setNameFilters(QtFilter(o.Filter));
     if (!o.DefaultExt.isEmpty()) d.setDefaultSuffix(o.DefaultExt);
+    if (!o.InitialDir.isEmpty()) d.setDirectory(o.InitialDir);
     if (!o.FileName.isEmpty()) d.selectFile(o.FileName);
+    // Each column as wide as its widest text ("Verzeichnis", a date, its title); the last takes the rest.
+    if (auto* liste = d.findChild<QTreeView*>("treeView"))
+        liste->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (!o.OverwritePrompt) d.setOption(QFileDialog::DontConfirmOverwrite);
     if (o.ShowHidden) d.setFilter(d.filter() | QDir::Hidden);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;

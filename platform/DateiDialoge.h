@@ -13,6 +13,7 @@ struct DialogOptionen {
     QString Filter;      // "Beschreibung|Muster;Muster|..." pairs, as the windows give them
     QString DefaultExt;  // without the dot; empty for none
     QString FileName;    // preset file name
+    QString InitialDir;  // the folder the dialog opens in; empty for the working folder
     bool OverwritePrompt = true;
     bool ShowHidden = false;
 };
@@ -36,3 +37,6 @@ class QtDateiDialoge : public DateiDialoge {
 
 // "Bilder (*.bmp;*.jpg)|*.bmp;*.jpg|alles (*.*)|*.*" as Qt name filters; "*.*" matches every file.
 QStringList QtFilter(const QString& filter);
+
+// A file size as the dialogs show it, in German: "1 Byte", "999 Byte", "1,2 KiB", "3,5 MiB".
+QString GroesseText(qint64 bytes);

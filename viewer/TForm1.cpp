@@ -15,6 +15,7 @@
 #include "leser/QuelleLeser.h"
 #include "platform/AppShell.h"
 #include "platform/DateiAblage.h"
+#include "platform/EingabeTaste.h"
 #include "platform/FensterSchrift.h"
 #include "platform/ListenAnsicht.h"
 #include "platform/PalettenStreifen.h"
@@ -95,6 +96,7 @@ TForm1::TForm1(DateiDialoge& dialoge, QWidget* parent) : QWidget(parent), dialog
     setWindowTitle("Bild aus C-Quelle darstellen");
     setFont(FensterSchrift(12));
     AblageAnnehmen(this, [this](const QString& pfad) { QuelleOeffnen(pfad); });
+    EingabeDruecktKnoepfe(this);
 
     TheImage = new TImage(this);
     GroupBox1 = new QGroupBox("Pixels (X,Y)", this);

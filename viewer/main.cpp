@@ -6,6 +6,7 @@
 int main(int, char** argv) {
     int argc = 1;  // only the program's name: not even Qt's own options are read
     TApplication app(argc, argv);
+    app.Ausweisen("farolook");  // the desktop entry and the icon of every window
     app.StilSetzen("Cyan Night");
     QtDateiDialoge dialoge;
     TForm1 Form1(dialoge);

@@ -102,22 +102,12 @@ TEST_F(FaroTest, CNamesMustBeCIdentifiers) {
         const char* name;
         bool gut;
     } faelle[] = {
-        {"logo", true},
-        {"_x9", true},
-        {"Strasse_2", true},
-        {"intern", true},
-        {"Bool", true},
-        {"Strasse 2", false},
-        {"2logo", false},
-        {"int", false},
-        {"static", false},
-        {"_Bool", false},
-        {"bool", false},
-        {"a{b}", false},
-        {"a[]={0}; int x; /*", false},
-        {"log-o", false},
-        {"Stra\u00dfe", false},
-        {"", false},
+        {"logo", true},   {"_x9", true},          {"Strasse_2", true},
+        {"intern", true}, {"Bool", true},         {"Strasse 2", false},
+        {"2logo", false}, {"int", false},         {"static", false},
+        {"_Bool", false}, {"bool", false},        {"class", false},
+        {"asm", false},   {"a{b}", false},        {"a[]={0}; int x; /*", false},
+        {"log-o", false}, {"Stra\u00dfe", false}, {"", false},
     };
     for (const auto& f : faelle) {
         const auto e = FaroLaufen({"convert", Pfad("b.png"), "--name", f.name, "-o", Pfad("b.c")});

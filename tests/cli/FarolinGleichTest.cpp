@@ -50,10 +50,10 @@ TEST_F(FarolinGleichTest, ConvertSavesWhatFarolinSaves) {
         form.HollowGroup->SetItemIndex(f.hollowItem);
         if (f.pickX >= 0) form.TheImageMouseDown(Qt::LeftButton, {}, f.pickX, f.pickY);
         form.CfRadio->SetItemIndex(f.formatItem);
-        dialoge.Antwort(QString::fromStdString(Pfad("farolin.c")));
-        form.SpeicherButtonClick();
         dialoge.Antwort(QString::fromStdString(Pfad("farolin.bmp")));
         form.BMPButtonClick();
+        dialoge.Antwort(QString::fromStdString(Pfad("farolin.c")));
+        form.SpeicherButtonClick();
 
         Zeilen args{"convert", bild, "--bmp", Pfad("faro.bmp")};
         args.insert(args.end(), f.faroArgs.begin(), f.faroArgs.end());

@@ -257,6 +257,41 @@ TEST_F(Farolin, TabOrderWithOneStopPerRadioGroup) {
     EXPECT_EQ(reihe, erwartet);
 }
 
+// Enter, Return and the keypad's Enter press the focused button as Space does; other keys and Enter with
+// a modifier do not, and Enter in the C name edit presses nothing.
+TEST_F(Farolin, EnterPressesTheFocusedButton) {
+    TMainForm& f = *form;
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const QString bild = Datei("e.bmp", Streifen(12, 8, {0x3060F0, 0xF0C020}), "BMP");
+    const struct {
+        Qt::Key taste;
+        Qt::KeyboardModifiers mit;
+        bool drueckt;
+    } faelle[] = {{Qt::Key_Return, {}, true},
+                  {Qt::Key_Enter, Qt::KeypadModifier, true},
+                  {Qt::Key_Space, {}, true},
+                  {Qt::Key_Return, Qt::ControlModifier, false},
+                  {Qt::Key_A, {}, false}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(QKeySequence(fall.taste | fall.mit).toString().toStdString());
+        const std::size_t vorher = dialoge.Gefragt().size();
+        if (fall.drueckt) dialoge.Antwort(bild);
+        f.LadeButton->setFocus();
+        QTest::keyClick(f.LadeButton, fall.taste, fall.mit);
+        EXPECT_EQ(dialoge.Gefragt().size(), vorher + (fall.drueckt ? 1 : 0));
+    }
+    EXPECT_EQ(f.Urname, bild);
+    f.WandelButton->setFocus();
+    QTest::keyClick(f.WandelButton, Qt::Key_Return);
+    EXPECT_TRUE(f.istKonvertiert);
+    EXPECT_EQ(QApplication::focusWidget(), f.WandelButton);
+    const std::size_t gefragt = dialoge.Gefragt().size();
+    f.ImgName->setFocus();
+    QTest::keyClick(f.ImgName, Qt::Key_Return);
+    EXPECT_EQ(dialoge.Gefragt().size(), gefragt);
+}
+
 TEST_F(Farolin, LoadOfEachKind) {
     const struct {
         const char* name;
@@ -323,6 +358,46 @@ TEST_F(Farolin, CNameAndPresetFileNameFollowTheFile) {
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
 }
 
+// Both save dialogs open in the loaded picture's folder and propose its C name, the C save with ".c", the
+// BMP save with ".bmp"; a failed read leaves them as they were.
+TEST_F(Farolin, SaveDialogsProposeThePicturesFolderAndCName) {
+    ASSERT_TRUE(QDir(ordner.path()).mkdir("Fotos"));
+    const QString bild = Datei("Fotos/Bäume_2.bmp", Verlauf(8, 8), "BMP");
+    Laden(bild);
+    Umwandeln();
+    dialoge.Antwort(std::nullopt);
+    QTest::mouseClick(form->SpeicherButton, Qt::LeftButton);
+    dialoge.Antwort(std::nullopt);
+    QTest::mouseClick(form->BMPButton, Qt::LeftButton);
+    ASSERT_EQ(dialoge.Gefragt().size(), 3u);
+    const DialogOptionen& c = dialoge.Gefragt()[1];
+    const DialogOptionen& b = dialoge.Gefragt()[2];
+    EXPECT_EQ(c.FileName, "Baeume_2.c");
+    EXPECT_EQ(b.FileName, "Baeume_2.bmp");
+    EXPECT_EQ(c.InitialDir, Pfad("Fotos"));
+    EXPECT_EQ(b.InitialDir, Pfad("Fotos"));
+    EXPECT_EQ(dialoge.Gefragt()[0].InitialDir, "");  // the open dialog keeps the platform's folder
+
+    QFile kaputt(Pfad("kaputt.bmp"));
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
+    kaputt.write("BM kein Bild");
+    kaputt.close();
+    Laden(Pfad("kaputt.bmp"));
+    EXPECT_EQ(form->BmpSaveDialog.FileName, "Baeume_2.bmp");
+    EXPECT_EQ(form->CSaveDialog.InitialDir, Pfad("Fotos"));
+
+    // Taken as it stands for a BMP named as its C name, the proposal is the loaded picture itself: that
+    // save writes nothing.
+    const QString selbst = Datei("Fotos/Baum.bmp", Verlauf(8, 8), "BMP");
+    const QByteArray vorher = DateiInhalt(selbst);
+    Laden(selbst);
+    Umwandeln();
+    dialoge.Antwort(QDir(form->BmpSaveDialog.InitialDir).filePath(form->BmpSaveDialog.FileName));
+    QTest::mouseClick(form->BMPButton, Qt::LeftButton);
+    EXPECT_EQ(form->Panel(1), "nichts gespeichert: \"" + selbst + "\" ist das geladene Bild");
+    EXPECT_EQ(DateiInhalt(selbst), vorher);
+}
+
 TEST_F(Farolin, UpperCaseExtensionIsRefusedWithTheTextAt10_30) {
     const QString erst =
         Datei("erst.bmp", Streifen(40, 20, {0xF0E0C0}), "BMP");  // light: the text stands out
@@ -386,6 +461,57 @@ TEST_F(Farolin, DroppedFileLoadsAsTheLoadButtonWould) {
     EXPECT_EQ(form->Urname, a);
     EXPECT_TRUE(dialoge.Gefragt().empty());
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
+}
+
+// A dropped file that the load would refuse or cannot read changes nothing: picture, state, C name and
+// preset file names stay; a refused one shows the load's refusal text over the picture, one that cannot
+// be read the error box naming it.
+TEST_F(Farolin, RefusedOrUnreadableDropChangesNothing) {
+    TMainForm& f = *form;
+    const QString a = Datei("a.bmp", Streifen(24, 16, {0xF0E0C0}), "BMP");
+    Laden(a);
+    Umwandeln();
+    auto schreiben = [this](const char* name, const char* inhalt) {
+        QFile d(Pfad(name));
+        EXPECT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(inhalt);
+        return Pfad(name);
+    };
+    const struct {
+        QString pfad;
+        bool abgelehnt;  // refused by its extension, else unreadable
+    } faelle[] = {{schreiben("a.c", "const unsigned short int a [] = {\n"), true},
+                  {Datei("GROSS.BMP", Verlauf(8, 8), "BMP"), true},
+                  {schreiben("kaputt.bmp", "BM kein Bild"), false}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.pfad.toStdString());
+        fehler.clear();
+        const QImage vorher = f.TheImage->Surface();
+        EXPECT_TRUE(ablegen::DateienAblegen(&f, {fall.pfad}));
+        EXPECT_EQ(f.Urname, a);
+        EXPECT_EQ(f.ImgName->text(), "a");
+        EXPECT_EQ(f.CSaveDialog.FileName, "a.c");
+        EXPECT_EQ(f.BmpSaveDialog.FileName, "a.bmp");
+        EXPECT_EQ(f.windowTitle(), a);
+        EXPECT_EQ(f.Panel(0), "Bild: " + a + " 24x16");
+        EXPECT_TRUE(f.istKonvertiert);
+        EXPECT_EQ(f.Bsel, kBselGewandelt);
+        EXPECT_TRUE(f.SpeicherButton->isEnabled());
+        EXPECT_EQ(f.UrBmp.Width(), 24);
+        EXPECT_EQ(f.ZielBmp.Format(), PixelFormat::pf8bit);
+        if (fall.abgelehnt) {
+            EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
+            EXPECT_NE(f.TheImage->Surface(), vorher);                           // the refusal text
+            EXPECT_EQ(f.TheImage->Pixel(5, 5), AlsTColor(vorher.pixel(5, 5)));  // the picture beside it stays
+        } else {
+            ASSERT_EQ(fehler.size(), 1);
+            EXPECT_TRUE(fehler[0].contains(fall.pfad)) << fehler[0].toStdString();
+            EXPECT_EQ(f.TheImage->Surface(), vorher);
+        }
+        f.BildOeffnen(a);  // a clean picture area for the next drop
+        Umwandeln();
+    }
+    EXPECT_EQ(dialoge.Gefragt().size(), 1u);  // only the first load asked
 }
 
 // With the real dialogs: a BMP saved under a name without extension gets ".bmp" and loads again.
@@ -737,46 +863,59 @@ TEST_F(Farolin, PixelInspectionAndHollowPick) {
     EXPECT_EQ(f.LeereFarbe->text(), "HOLLOW = 5");
 }
 
-// Before a conversion the button saves ZielBmp with whatever it holds: nothing at start,
-// the blank picture of the loaded size after a load.
-TEST_F(Farolin, BmpSaveBeforeAConversionSavesWhatZielBmpHolds) {
+// Without a conversion of the loaded picture, ZielBmp holds nothing (before any load) or the previous
+// conversion cut to the new size: the button writes nothing and says so, as "C speichern" does. A
+// conversion of nothing (after a refused first load) writes nothing either.
+TEST_F(Farolin, BmpSaveWritesOnlyAConversionOfTheLoadedPicture) {
     TMainForm& f = *form;
-    const QString leer = Pfad("leer.bmp");
-    dialoge.Antwort(leer);
+    auto dateien = [&] { return QDir(ordner.path()).entryList(QDir::Files); };
+    // No answer is planned where no dialog may open: one that did would be cancelled, and counted.
     QTest::mouseClick(f.BMPButton, Qt::LeftButton);
-    ASSERT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
-    const QByteArray kopf = DateiInhalt(leer);
-    ASSERT_EQ(kopf.size(), 54);
-    EXPECT_TRUE(kopf.startsWith("BM"));
-    EXPECT_EQ(kopf.mid(18, 8), QByteArray(8, '\0'));  // width and height 0
+    EXPECT_EQ(f.Panel(1), "nichts gespeichert: erst umwandeln");
+    EXPECT_TRUE(dialoge.Gefragt().empty());
 
-    Laden(Datei("v.bmp", Verlauf(9, 4), "BMP"));
-    const QString blank = Pfad("blank.bmp");
-    dialoge.Antwort(blank);
+    Laden(Datei("katze.bmp", Verlauf(9, 4), "BMP"));
+    Umwandeln();
+    Laden(Datei("kaffee.bmp", Streifen(12, 6, {0x3060F0}), "BMP"));
     QTest::mouseClick(f.BMPButton, Qt::LeftButton);
-    ASSERT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
-    const QImage zurueck(blank);
-    ASSERT_EQ(zurueck.size(), QSize(9, 4));
-    EXPECT_EQ(DateiInhalt(blank).at(28), 24);  // bits per pixel
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 9; ++x) ASSERT_EQ(AlsTColor(zurueck.pixel(x, y)), f.ZielBmp.Pixel(x, y));
+    EXPECT_EQ(f.Panel(1), "nichts gespeichert: erst umwandeln");
+    EXPECT_EQ(dialoge.Gefragt().size(), 2u);  // the two loads
+    EXPECT_EQ(dateien(), (QStringList{"kaffee.bmp", "katze.bmp"}));
+
+    Umwandeln();
+    dialoge.Antwort(Pfad("aus.bmp"));
+    QTest::mouseClick(f.BMPButton, Qt::LeftButton);
+    EXPECT_EQ(f.Panel(1), "gespeichert: " + Pfad("aus.bmp") + " (12x6, 8 Bit)");
+    EXPECT_EQ(f.StaBar->Feld(1)->toolTip(), f.Panel(1));
+    EXPECT_EQ(QImage(Pfad("aus.bmp")).size(), QSize(12, 6));
+
+    GeplanteDateiDialoge andere;
+    TMainForm g(andere);
+    g.BildOeffnen(Pfad("bild.JPG"));  // refused, nothing ever read
+    g.WandelButtonClick();
+    ASSERT_TRUE(g.istKonvertiert);
+    g.BMPButtonClick();
+    EXPECT_EQ(g.Panel(1), "nichts gespeichert: kein Bild geladen");
+    EXPECT_TRUE(andere.Gefragt().empty());
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
 }
 
 TEST_F(Farolin, BmpSaveOfTheConvertedPicture) {
     TMainForm& f = *form;
     Laden(Datei("v.bmp", Verlauf(37, 23), "BMP"));
     Umwandeln();
+    const int used = f.Panel(1).mid(9).toInt();
     const QString ziel = Pfad("aus.bmp");
     dialoge.Antwort(ziel);
     QTest::mouseClick(f.BMPButton, Qt::LeftButton);
     ASSERT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
     EXPECT_EQ(dialoge.Gefragt().back().DefaultExt, "bmp");
+    EXPECT_EQ(f.Panel(1), "gespeichert: " + ziel + " (37x23, 8 Bit)");
 
     const QImage zurueck(ziel);
     ASSERT_FALSE(zurueck.isNull());
     EXPECT_EQ(zurueck.depth(), 8);
     EXPECT_EQ(zurueck.size(), QSize(37, 23));
-    const int used = f.Panel(1).mid(9).toInt();
     ASSERT_GT(used, 2);
     ASSERT_GE(zurueck.colorCount(), used);
     for (int i = 0; i < used; ++i) EXPECT_EQ(AlsTColor(zurueck.color(i)), Eintrag(i)) << i;
@@ -792,6 +931,7 @@ TEST_F(Farolin, BmpSaveOfTheConvertedPicture) {
     Laden(Datei("gross.bmp", Verlauf(300, 200), "BMP"));
     Umwandeln();
     const QByteArray vorher = DateiInhalt(ziel);
+    const QString panel1 = f.Panel(1);
     {
         DateiGrenze grenze(4096);
         dialoge.Antwort(ziel);
@@ -800,6 +940,7 @@ TEST_F(Farolin, BmpSaveOfTheConvertedPicture) {
     ASSERT_EQ(fehler.size(), 1);
     EXPECT_TRUE(fehler[0].contains(ziel)) << fehler[0].toStdString();
     EXPECT_EQ(DateiInhalt(ziel), vorher);
+    EXPECT_EQ(f.Panel(1), panel1);  // nothing said written
 }
 
 TEST_F(Farolin, CSaveCallsTheVariantOfCFormat) {
@@ -847,6 +988,33 @@ TEST_F(Farolin, CSaveCallsTheVariantOfCFormat) {
     CSpeichern(Pfad("keine.c"));
     EXPECT_EQ(DateiInhalt(Pfad("keine.c")).split('\n')[2], "  0x0000, /* hollow */\r");
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
+}
+
+// A C name that is no identifier, or a keyword of C or C++, writes nothing: no dialog, panel 1 says why
+// (whole in its tooltip), and the name stays to be edited; an edited name saves.
+TEST_F(Farolin, CSaveRefusesANameThatIsNoCIdentifier) {
+    TMainForm& f = *form;
+    Laden(Datei("Straße 2.bmp", Verlauf(12, 6), "BMP"));
+    Umwandeln();
+    auto dateien = [&] { return QDir(ordner.path()).entryList(QDir::Files); };
+    const std::size_t gefragt = dialoge.Gefragt().size();
+    for (const QString name : {"Strasse 2", "class", "2bild"}) {
+        SCOPED_TRACE(name.toStdString());
+        f.ImgName->setText(name);
+        QTest::mouseClick(f.SpeicherButton, Qt::LeftButton);
+        const QString text =
+            "nichts gespeichert: \"" + name +
+            "\" ist kein C-Name (Buchstaben, Ziffern und _, vorn keine Ziffer, kein Schlüsselwort)";
+        EXPECT_EQ(f.Panel(1), text);
+        EXPECT_EQ(f.StaBar->Feld(1)->toolTip(), text);
+        EXPECT_EQ(f.ImgName->text(), name);
+        EXPECT_EQ(dateien(), QStringList{"Straße 2.bmp"});
+    }
+    EXPECT_EQ(dialoge.Gefragt().size(), gefragt);
+    f.ImgName->setText("Strasse_2");
+    CSpeichern(Pfad("bild.c"));
+    EXPECT_TRUE(DateiInhalt(Pfad("bild.c")).startsWith("const unsigned short int Strasse_2 [] = "));
+    EXPECT_TRUE(f.Panel(1).startsWith("gesamt: "));
 }
 
 TEST_F(Farolin, CSaveRefusalsAndFailures) {

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 #include <cmath>
 #include <stdexcept>
@@ -78,6 +81,61 @@ TEST(DateiDialoge, TheRealDialogSpeaksGerman) {
     EXPECT_EQ(dialoge.Oeffnen(nullptr, DialogOptionen{}), std::nullopt);
     EXPECT_TRUE(knoepfe.contains("Abbrechen")) << knoepfe.join(", ").toStdString();
     EXPECT_TRUE(knoepfe.contains("Öffnen")) << knoepfe.join(", ").toStdString();
+}
+
+TEST(DateiDialoge, GermanSizeTexts) {
+    const struct {
+        qint64 bytes;
+        const char* text;
+    } faelle[] = {{0, "0 Byte"},     {1, "1 Byte"},        {1023, "1.023 Byte"},
+                  {1234, "1,2 KiB"}, {5 << 20, "5,0 MiB"}, {3000000000LL, "2,8 GiB"}};
+    for (const auto& f : faelle) EXPECT_EQ(GroesseText(f.bytes), f.text) << f.bytes;
+}
+
+// The real dialog opens in the folder it is given, shows sizes and dates in German, and each column is
+// as wide as its texts and its title in the programs' font.
+TEST(DateiDialoge, TheRealDialogOpensInItsFolderWithColumnsThatFit) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(QDir(ordner.path()).mkdir("Unterordner mit langem Namen"));
+    QFile datei(ordner.filePath("bild.c"));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(QByteArray(1234, 'x'));
+    datei.close();
+    QtDateiDialoge dialoge;
+    DialogOptionen o;
+    o.Filter = "C Dateien (*.c)|*.c|alles (*.*)|*.*";
+    o.InitialDir = ordner.path();
+    QString ort;
+    QStringList texte, zuEng;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        ort = d->directory().absolutePath();
+        auto* liste = d->findChild<QTreeView*>("treeView");
+        ASSERT_NE(liste, nullptr);
+        const QAbstractItemModel* m = liste->model();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m->rowCount(liste->rootIndex()) == 2; }));
+        QApplication::processEvents();
+        const QFontMetrics fm(liste->font());
+        const QHeaderView* kopf = liste->header();
+        for (int spalte = 1; spalte < m->columnCount(liste->rootIndex()); ++spalte) {
+            const QString titel = m->headerData(spalte, Qt::Horizontal).toString();
+            if (kopf->sectionSize(spalte) < QFontMetrics(kopf->font()).horizontalAdvance(titel))
+                zuEng << titel;
+            for (int zeile = 0; zeile < 2; ++zeile) {
+                const QString text = m->index(zeile, spalte, liste->rootIndex()).data().toString();
+                texte << text;
+                if (kopf->sectionSize(spalte) < fm.horizontalAdvance(text)) zuEng << text;
+            }
+        }
+        d->reject();
+    });
+    EXPECT_EQ(dialoge.Oeffnen(nullptr, o), std::nullopt);
+    EXPECT_EQ(ort, QDir(ordner.path()).absolutePath());
+    EXPECT_TRUE(texte.contains("1,2 KiB")) << texte.join(" | ").toStdString();
+    const QString heute = QLocale(QLocale::German).toString(QDate::currentDate(), QLocale::ShortFormat);
+    EXPECT_EQ(texte.filter(heute).size(), 2) << texte.join(" | ").toStdString();
+    EXPECT_TRUE(zuEng.isEmpty()) << zuEng.join(" | ").toStdString();
 }
 
 class FehlerMitschnitt {
@@ -229,7 +287,68 @@ TEST_P(Stil, IndicatorsAreVisibleInBothStatesAndRadioButtonsAreRound) {
     }
 }
 
+// A ticked check box shows a tick: inside its border the indicator holds the fill and a mark that stands
+// out from it; unticked it is one flat colour.
+TEST_P(Stil, TickedCheckBoxShowsATick) {
+    auto* app = static_cast<TApplication*>(QApplication::instance());
+    ASSERT_TRUE(app->StilSetzen(GetParam()));
+    QCheckBox check("eckig");
+    check.resize(90, 20);
+    check.show();
+    const QRect c = passprobe::KnopfTeil(&check, QStyle::SE_CheckBoxIndicator).adjusted(2, 2, -2, -2);
+    for (const bool an : {false, true}) {
+        check.setChecked(an);
+        const QImage bild = check.grab().toImage();
+        double staerkster = 1.0;
+        for (int y = c.top(); y <= c.bottom(); ++y)
+            for (int x = c.left(); x <= c.right(); ++x)
+                staerkster =
+                    std::max(staerkster, Kontrast(bild.pixelColor(x, y), bild.pixelColor(c.topLeft())));
+        if (an)
+            EXPECT_GE(staerkster, 3.0) << "no tick";
+        else
+            EXPECT_LT(staerkster, 1.1) << "unticked shows a mark";
+    }
+}
+
+// A disabled button is told apart from an enabled one by its text, 3:1 between the two text colours,
+// while its text still reads on its own background (AppliesAndEveryTextMeetsContrast).
+TEST_P(Stil, DisabledButtonTextStandsApartFromEnabled) {
+    auto* app = static_cast<TApplication*>(QApplication::instance());
+    ASSERT_TRUE(app->StilSetzen(GetParam()));
+    QPushButton an("Knopf"), aus("Knopf");
+    aus.setEnabled(false);
+    for (QPushButton* k : {&an, &aus}) {
+        k->resize(91, 25);
+        k->ensurePolished();
+    }
+    const QColor textAn = an.palette().color(QPalette::Active, QPalette::ButtonText);
+    const QColor textAus = aus.palette().color(QPalette::Disabled, QPalette::ButtonText);
+    EXPECT_GE(Kontrast(textAn, textAus), 3.0)
+        << textAn.name().toStdString() << " " << textAus.name().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(BeideProgramme, Stil, ::testing::Values("Cyan Dusk", "Cyan Night"));
+
+// A program names its desktop entry and gives every window its icon from its resources.
+TEST(AppShell, ProgramCarriesItsIconAndDesktopEntryName) {
+    auto* app = static_cast<TApplication*>(QApplication::instance());
+    const struct {
+        const char* name;
+        QColor grund;  // the icon's background, beside its picture
+    } faelle[] = {{"farolin", QColor("#3b4656")}, {"farolook", QColor("#10161f")}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(app->Ausweisen(f.name));
+        EXPECT_EQ(QGuiApplication::desktopFileName(), f.name);
+        QWidget fenster;
+        const QImage bild = fenster.windowIcon().pixmap(64).toImage();
+        ASSERT_EQ(bild.size(), QSize(64, 64));
+        EXPECT_EQ(bild.pixelColor(4, 32), f.grund);
+        EXPECT_EQ(bild.pixelColor(0, 0).alpha(), 0);  // round corners
+    }
+    EXPECT_FALSE(app->Ausweisen("gibt-es-nicht"));
+}
 
 TEST(AppShell, MissingStyleIsReportedAndTheProgramGoesOn) {
     FehlerMitschnitt m;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop needs: both programs and faro,
-# a desktop entry for each program whose Exec names the installed program, and an icon for each; and
-# what a firmware build needs.
+# a desktop entry for each program whose Exec names the installed program and whose window class is the
+# program's, and an icon for each; and what a firmware build needs.
 #   install-check.sh BUILD_DIR
 set -eu
 build=$1
@@ -20,6 +20,8 @@ for p in farolin farolook; do
   exec=$(sed -n 's/^Exec=//p' "$entry")
   [ -x "$exec" ] || { echo "$p.desktop: Exec=$exec is not the installed program"; status=1; }
   grep -qx "Icon=$p" "$entry" || { echo "$p.desktop: no Icon=$p"; status=1; }
+  # The window's class, so that a task bar finds the entry and its icon for the running program.
+  grep -qx "StartupWMClass=${p^}" "$entry" || { echo "$p.desktop: no StartupWMClass=${p^}"; status=1; }
   grep -qx "Type=Application" "$entry" || { echo "$p.desktop: no Type=Application"; status=1; }
 done
 # What firmware builds take: the CMake package, the decoder's sources, the Arduino library, faro(1).

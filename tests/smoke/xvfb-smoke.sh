@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Starts a program on a real X11 display (Xvfb), waits for its window with the
-# given caption, then ends it. Exits 77 (skipped) when Xvfb cannot start.
-#   xvfb-smoke.sh PROGRAM "Caption" [ARGUMENT...]
+# given caption, checks that the window carries its icon and its program's class
+# (which the desktop entry names), and that the keys (ending in Return on the load
+# button) open the file dialog, then ends it. Exits 77 (skipped) when Xvfb cannot start.
+#   xvfb-smoke.sh PROGRAM "Caption" "KEY..." [ARGUMENT...]
 set -u
 program=$1
 caption=$2
-shift 2
+keys=$3
+shift 3
 
-command -v Xvfb >/dev/null && command -v xwininfo >/dev/null || { echo "Xvfb or xwininfo missing"; exit 77; }
+for tool in Xvfb xwininfo xprop xdotool; do
+  command -v $tool >/dev/null || { echo "$tool missing"; exit 77; }
+done
 
 # Xvfb picks a free display itself and writes its number once it accepts
 # connections; choosing one here races with other tests run in parallel.
@@ -28,11 +33,25 @@ done
 DISPLAY=":$n" QT_QPA_PLATFORM=xcb "$program" "$@" &
 app=$!
 for _ in $(seq 100); do
-  if DISPLAY=":$n" xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\""; then
+  id=$(DISPLAY=":$n" xwininfo -root -tree 2>/dev/null | grep -F "\"$caption\"" | awk '{print $1}' | head -1)
+  if [ -n "$id" ]; then
     echo "window \"$caption\" is shown"
+    status=0
+    eigen=$(DISPLAY=":$n" xprop -id "$id" _NET_WM_ICON WM_CLASS)
+    grep -q "^_NET_WM_ICON(CARDINAL) = .*Icon (" <<<"$eigen" || { echo "the window has no icon"; status=1; }
+    klasse=$(basename "$program")
+    grep -qF "WM_CLASS(STRING) = \"$klasse\", \"$klasse\"" <<<"$eigen" || { echo "class is not $klasse: $eigen"; status=1; }
+    # Without a window manager the window takes the keyboard when told to.
+    DISPLAY=":$n" xdotool windowfocus --sync "$id" key $keys
+    dialog=
+    for _ in $(seq 50); do
+      [ "$(DISPLAY=":$n" xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l)" -gt 1 ] && dialog=ja && break
+      sleep 0.1
+    done
+    [ -n "$dialog" ] || { echo "keys $keys opened no dialog"; status=1; }
     kill $app
     wait $app 2>/dev/null
-    exit 0
+    exit $status
   fi
   kill -0 $app 2>/dev/null || { echo "program ended before showing its window"; exit 1; }
   sleep 0.1

@@ -329,6 +329,25 @@ TEST(FarolookFocus, PixelListShowsItsFocus) {
     EXPECT_EQ(mit, QColor("#1fb8cc"));
 }
 
+// Enter and Return press the focused button or check box, as Space does.
+TEST_F(Farolook, EnterPressesTheFocusedButton) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    dialoge.Antwort(Datei("k.c", beispiel::kCompressed));
+    form.LadeButton->setFocus();
+    QTest::keyClick(form.LadeButton, Qt::Key_Return);
+    ASSERT_EQ(dialoge.Gefragt().size(), 1u);
+    EXPECT_EQ(form.PanelText(0), "4 x 2");
+    form.PixListButton->setFocus();
+    QTest::keyClick(form.PixListButton, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form.PxLiBoInhalt().rowCount(), 8);
+    form.StretchCheck->setFocus();
+    QTest::keyClick(form.StretchCheck, Qt::Key_Return);
+    EXPECT_TRUE(form.StretchCheck->isChecked());
+    QTest::keyClick(form.StretchCheck, Qt::Key_Return);
+    EXPECT_FALSE(form.StretchCheck->isChecked());
+}
+
 TEST_F(Farolook, CancelledOpenChangesNothing) {
     Laden(Datei("k.c", beispiel::kCompressed));
     const QImage vorher = form.TheImage->Surface();
@@ -399,6 +418,30 @@ TEST_F(Farolook, ContentComplaintStillDraws) {
     EXPECT_EQ(form.PanelText(0), "4 x 2");
     EXPECT_EQ(Bild(0, 0), kRot);  // no words read: every pixel is literal 0
     EXPECT_EQ(Bild(4, 0), clRandFarbe);
+}
+
+// Files that hold no C image source say so, and leave an empty picture: an empty file, and a picture
+// file renamed to .c, whose bytes hold a "{" somewhere.
+TEST_F(Farolook, OddFilesSayWhatTheyAre) {
+    QImage bmp(16, 4, QImage::Format_RGB32);
+    bmp.fill(qRgb(0x7B, 0x0A, 0x7B));  // "{", a line end, "{" in every pixel
+    const QString alsC = ordner.filePath("bild.c");
+    ASSERT_TRUE(bmp.save(alsC, "BMP"));
+    const struct {
+        QString pfad;
+        const char* text;
+    } faelle[] = {{Datei("leer.c", ""), "keine C-Bildquelle gefunden: die Datei ist leer"},
+                  {alsC, "keine C-Bildquelle gefunden: die Datei ist kein Text"},
+                  {Datei("text.c", "int x;\n"), "keine C-Bildquelle gefunden: keine \"{\" in der Datei"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text);
+        Laden(Datei("k.c", beispiel::kCompressed));
+        Laden(f.pfad);
+        EXPECT_EQ(form.PanelText(2), f.text);
+        EXPECT_EQ(form.PanelText(0), "0 x 0");
+        EXPECT_EQ(form.PanelText(1), "0 Colors");
+        EXPECT_EQ(Bild(0, 0), clRandFarbe);
+    }
 }
 
 // Paths and file lines reach the caption and the panels as they are: no markup, no modified mark.

@@ -1,17 +1,12 @@
-#include "cli/CBezeichner.h"
+#include "wandlung/CBezeichner.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <string_view>
 
-#include "cli/Argumente.h"
-#include "cli/Befehle.h"
-#include "wandlung/CName.h"
-
 namespace {
 
-// Every keyword of C11 and C23, so that a source compiles under either.
+// Every keyword of C11 and C23, so that a source compiles under either;
 constexpr std::string_view kSchluesselwoerter[] = {
     "alignas",
     "alignof",
@@ -72,6 +67,57 @@ constexpr std::string_view kSchluesselwoerter[] = {
     "_Noreturn",
     "_Static_assert",
     "_Thread_local",
+    // and those of C++ up to C++20 (a firmware build may compile the array as C++), GNU C's asm among them.
+    "and",
+    "and_eq",
+    "asm",
+    "bitand",
+    "bitor",
+    "catch",
+    "char8_t",
+    "char16_t",
+    "char32_t",
+    "class",
+    "compl",
+    "concept",
+    "consteval",
+    "constinit",
+    "const_cast",
+    "co_await",
+    "co_return",
+    "co_yield",
+    "decltype",
+    "delete",
+    "dynamic_cast",
+    "explicit",
+    "export",
+    "friend",
+    "mutable",
+    "namespace",
+    "new",
+    "noexcept",
+    "not",
+    "not_eq",
+    "operator",
+    "or",
+    "or_eq",
+    "private",
+    "protected",
+    "public",
+    "reinterpret_cast",
+    "requires",
+    "static_cast",
+    "template",
+    "this",
+    "throw",
+    "try",
+    "typeid",
+    "typename",
+    "using",
+    "virtual",
+    "wchar_t",
+    "xor",
+    "xor_eq",
 };
 
 bool Buchstabe(char c) {
@@ -80,27 +126,13 @@ bool Buchstabe(char c) {
 
 }  // namespace
 
+const char* const kKeinCName =
+    "ist kein C-Name (Buchstaben, Ziffern und _, vorn keine Ziffer, kein Schlüsselwort)";
+
 bool IstCBezeichner(const std::string& name) {
     if (name.empty() || !Buchstabe(name[0])) return false;
     if (!std::all_of(name.begin(), name.end(), [](char c) { return Buchstabe(c) || (c >= '0' && c <= '9'); }))
         return false;
     return std::find(std::begin(kSchluesselwoerter), std::end(kSchluesselwoerter), name) ==
            std::end(kSchluesselwoerter);
-}
-
-std::string CNamePruefen(const std::string& befehl, const std::optional<std::string>& name,
-                         const std::string& bild) {
-    const std::string cName = name ? *name : CNameAusPfad(bild);
-    if (IstCBezeichner(cName)) return cName;
-    throw AufrufFehler(befehl + ": \"" + cName + "\"" + (name ? "" : " (aus \"" + bild + "\")") +
-                       " ist kein C-Name (Buchstaben, Ziffern und _, vorn keine Ziffer, kein Schlüsselwort); "
-                       "--name NAME gibt einen");
-}
-
-int NameAusfuehren(const Aufruf& a) {
-    // Every name is checked before any is printed, so a build never takes a partial list.
-    std::string zeilen;
-    for (const auto& bild : a.Eingaben) zeilen += CNamePruefen("name", std::nullopt, bild) + "\n";
-    std::fputs(zeilen.c_str(), stdout);
-    return 0;
 }
