@@ -40,19 +40,19 @@ typedef enum faro_order {
 /* The fields are private to faro_image.c; they are here so that the caller can own
  * the state: 32 bytes on a 32-bit target, 22 on an 8-bit AVR. */
 typedef struct faro_image {
-    const unsigned short* worte; /* the array */
-    const unsigned short* ende;  /* one past its last element */
-    const unsigned short* lesen; /* the next word to read */
-    uint32_t BitSpeicher;        /* stream bits read and not used, the next in bit 0 */
-    uint16_t zeile;              /* rows given so far */
-    uint16_t letzteFarbe;        /* the stored colour word that a run code repeats */
-    uint16_t spalte;             /* the column window: its first column */
-    uint16_t spalten;            /* and its width */
-    uint8_t BitZahl;             /* valid bits in BitSpeicher */
-    uint8_t laufRest;            /* pixels still due from the last run code */
-    uint8_t codeBits;            /* 16 for "plain 16 Bit" */
-    uint8_t farben;              /* K */
-    uint8_t ordnung;             /* a faro_order */
+    const unsigned short* words; /* the array */
+    const unsigned short* end;   /* one past its last element */
+    const unsigned short* next;  /* the next word to read */
+    uint32_t bits;               /* stream bits read and not used, the next in bit 0 */
+    uint16_t row;                /* rows given so far */
+    uint16_t last;               /* the stored colour word that a run code repeats */
+    uint16_t first_column;       /* the column window: its first column */
+    uint16_t columns;            /* and its width */
+    uint8_t bit_count;           /* valid bits in bits */
+    uint8_t run_left;            /* pixels still due from the last run code */
+    uint8_t code_bits;           /* 16 for "plain 16 Bit" */
+    uint8_t colours;             /* K */
+    uint8_t order;               /* a faro_order */
 } faro_image;
 
 /* Checks the header against count and sets img to the first row, the stored word order and

@@ -1,7 +1,7 @@
 // The firmware decoder compiled into programs: faro writes the pictures and their headers,
 // the host's compilers build them with the library, and the rows they print must be the
 // pixels that faro decode draws. The same from C++, the drawing example of the format
-// description, and a run on an emulated Cortex-M3.
+// description, and runs on an emulated Cortex-M3, Cortex-M0+ and ATmega328P.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -298,19 +298,27 @@ TEST_F(Programm, RawFileOpenedAsTheFormatDescriptionShowsGivesTheRows) {
     }
 }
 
-TEST_F(Pruefsumme, EmulatedCortexM3GivesTheHostsChecksums) {
+// A Cortex-M3 takes the C decoder, a Cortex-M0+ the hand-written one.
+TEST_F(Pruefsumme, EmulatedCortexM3AndM0PlusGiveTheHostsChecksums) {
     if (std::string(FARO_ARM_GCC).empty() || std::string(FARO_QEMU).empty())
         GTEST_SKIP() << "arm-none-eabi-gcc or qemu-system-arm is not installed";
-    ASSERT_NO_FATAL_FAILURE(Uebersetzen(
-        std::string(FARO_ARM_GCC) + kWarnungen + "-mcpu=cortex-m3 -mthumb -Os --specs=rdimon.specs -T " +
-        Q(TestQuelle("cortex-m3/Speicher.ld")) + " " + Q(TestQuelle("cortex-m3/Vektoren.c")) + Quellen() +
-        Bibliothek() + "-o " + Q(Pfad("m3.elf"))));
-    std::string m3;
-    const int status = Ausfuehren("timeout 120 " + std::string(FARO_QEMU) +
-                                      " -M mps2-an385 -nographic -semihosting -kernel " + Q(Pfad("m3.elf")),
-                                  m3);
-    EXPECT_EQ(status, 0) << m3;
-    EXPECT_EQ(m3, wirt_);
+    const struct {
+        const char *cpu, *maschine, *ordner;
+    } kerne[] = {{"cortex-m3", "mps2-an385", "cortex-m3"}, {"cortex-m0plus", "microbit", "cortex-m0plus"}};
+    for (const auto& k : kerne) {
+        SCOPED_TRACE(k.cpu);
+        const std::string elf = Pfad(std::string(k.cpu) + ".elf");
+        ASSERT_NO_FATAL_FAILURE(Uebersetzen(
+            std::string(FARO_ARM_GCC) + kWarnungen + "-mcpu=" + k.cpu +
+            " -mthumb -Os --specs=rdimon.specs -T " + Q(TestQuelle(std::string(k.ordner) + "/Speicher.ld")) +
+            " " + Q(TestQuelle("cortex-m3/Vektoren.c")) + Quellen() + Bibliothek() + "-o " + Q(elf)));
+        std::string aus;
+        const int status = Ausfuehren("timeout 120 " + std::string(FARO_QEMU) + " -M " + k.maschine +
+                                          " -nographic -semihosting -kernel " + Q(elf),
+                                      aus);
+        EXPECT_EQ(status, 0) << aus;
+        EXPECT_EQ(aus, wirt_);
+    }
 }
 
 // The UART lines that simavr prints on its error output: each in colour escapes, with "." for

@@ -1,7 +1,7 @@
 /* Decodes the four pictures that faro wrote (one per variant and a wide one of more pixels
  * than 16 bits count) and prints checksums of their rows: whole rows in the stored order and
  * byte-swapped RGB565, a column window, and the lower half after skipping rows. The same source
- * runs on the host, on an emulated Cortex-M3 and on an emulated ATmega328P; their lines must
+ * runs on the host, on an emulated Cortex-M3 and M0+ and on an emulated ATmega328P; their lines must
  * be equal. */
 #include <stdio.h>
 

@@ -1,4 +1,4 @@
-/* The vector table of the emulated Cortex-M3: the initial stack pointer and the reset
+/* The vector table of the emulated Cortex-M3 and Cortex-M0+: the initial stack pointer and the reset
  * entry, newlib's _start, which sets up the C library over semihosting and calls main.
  * A fault ends the run through semihosting, so that a crash never hangs the test. */
 #include <stdint.h>
