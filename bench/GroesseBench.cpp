@@ -12,6 +12,7 @@
 #include "bilddatei/BildDatei.h"
 #include "common/Skalieren.h"
 #include "tests/hilfe/JpegSchreiber.h"
+#include "tests/hilfe/Psnr.h"
 #include "tests/hilfe/TempOrdner.h"
 #include "tests/hilfe/Testbilder.h"
 
@@ -28,19 +29,6 @@ Bitmap Eingepasst(const std::string& pfad, int maxB, int maxH, bool verkleinertL
     BildAufBitmap(BildDateiLesen(pfad), ganz);
     const auto [b, h] = EinpassGroesse(ganz.Width(), ganz.Height(), maxB, maxH, false);
     return FlaecheSkalieren(bmp, b, h);
-}
-
-// PSNR over the three channels; -1 when the sizes differ.
-double Psnr(const Bitmap& a, const Bitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
-    double summe = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < 3 * a.Width(); ++x) {
-            const double d = double(a.ScanLine(y)[x]) - double(b.ScanLine(y)[x]);
-            summe += d * d;
-        }
-    const double mse = summe / (3.0 * a.Width() * a.Height());
-    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 }  // namespace

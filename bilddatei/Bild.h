@@ -44,6 +44,10 @@ struct LeseOptionen {
     // 1/2, 1/4 or 1/8 scale (libjpeg's scale_num/scale_denom), the smallest of those that still covers
     // it in both directions. Unset: full size.
     std::function<std::pair<int, int>(int breite, int hoehe)> Mindestgroesse;
+    // Told, while the picture is decoded, that rows [0, bis) of its colours are final, so a caller can
+    // work on them beside the decode. Only the JPEG decoder tells (after each batch of rows, from the
+    // decoding thread); the others never do.
+    std::function<void(const Bitmap& farben, int bis)> ZeilenFertig;
 };
 
 // Called with the offset below which the decoder needs the file's bytes no more.

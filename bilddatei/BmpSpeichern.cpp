@@ -15,6 +15,7 @@ namespace {
 constexpr std::uint32_t kDatenKopf = 14, kInfoKopf = 40;
 constexpr std::int32_t kPunkteProMeter = 3780;  // 96 dpi, fixed whether or not there is a screen
 constexpr std::size_t kBlock = std::size_t(1) << 20;
+constexpr int kTeile = 1024;  // rows handed to the system at once
 
 void Wort16(std::uint8_t*& p, std::uint32_t v) {
     *p++ = std::uint8_t(v), *p++ = std::uint8_t(v >> 8);
@@ -61,16 +62,30 @@ void BmpSpeichern(const Bitmap& bmp, const std::string& pfad) {
 
     SichereDatei datei(pfad);
     datei.Schreiben(kopf.data(), kopf.size());
-    // Rows gather in a block of about a megabyte; padding and the unused bits of a last byte are zero.
+    // Rows bottom-up; padding and the unused bits of a last byte are zero in the file. A row that holds
+    // exactly that already (the rows of a reduced picture) goes out straight from the bitmap; others
+    // are copied into a block of about a megabyte first, made only when one is needed.
     // An empty picture (nothing loaded yet) is saved as it is: the headers alone.
     const int proBlock = int(std::max<std::size_t>(1, kBlock / std::max<std::size_t>(zeile, 1)));
-    std::vector<std::uint8_t> block(zeile * std::size_t(std::min(proBlock, h)));
+    std::vector<std::uint8_t> block;
+    std::vector<iovec> teile;
+    int kopiert = 0;  // rows of the block in use
+    const auto ausgeben = [&] {
+        datei.Schreiben(teile.data(), int(teile.size()));
+        teile.clear();
+        kopiert = 0;
+    };
     const unsigned teil = unsigned(std::size_t(w) * bits % 8);  // bits used in a partial last byte
     const auto rest = std::uint8_t(teil ? 0xFF00 >> teil : 0xFF);
-    for (int y = zeile ? h - 1 : -1; y >= 0;) {
-        std::uint8_t* d = block.data();
-        for (int k = 0; k < proBlock && y >= 0; ++k, --y, d += zeile) {
-            const std::uint8_t* s = bmp.ScanLine(y);
+    for (int y = zeile ? h - 1 : -1; y >= 0; --y) {
+        const std::uint8_t* s = bmp.ScanLine(y);
+        if (format != PixelFormat::pf32bit && (s[belegt - 1] & ~rest) == 0 &&
+            std::all_of(s + belegt, s + zeile, [](std::uint8_t b) { return b == 0; })) {
+            teile.push_back({const_cast<std::uint8_t*>(s), zeile});
+        } else {
+            if (kopiert == proBlock) ausgeben();
+            if (block.empty()) block.resize(zeile * std::size_t(std::min(proBlock, h)));
+            std::uint8_t* d = block.data() + std::size_t(kopiert++) * zeile;
             if (format == PixelFormat::pf32bit) {
                 for (int x = 0; x < w; ++x, s += 4) d[3 * x] = s[0], d[3 * x + 1] = s[1], d[3 * x + 2] = s[2];
             } else {
@@ -78,8 +93,10 @@ void BmpSpeichern(const Bitmap& bmp, const std::string& pfad) {
                 d[belegt - 1] &= rest;
             }
             std::memset(d + belegt, 0, zeile - belegt);
+            teile.push_back({d, zeile});
         }
-        datei.Schreiben(block.data(), std::size_t(d - block.data()));
+        if (teile.size() >= std::size_t(kTeile)) ausgeben();
     }
+    ausgeben();
     datei.Abschliessen();
 }

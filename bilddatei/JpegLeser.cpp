@@ -1,10 +1,12 @@
 #include "bilddatei/JpegLeser.h"
 
+#include <functional>
 #include <vector>
 
 #include "bilddatei/BildDateiFehler.h"
 #include "bilddatei/JpegFehler.h"
 #include "common/PixelGrenze.h"
+#include "common/SeitenVorab.h"
 
 namespace {
 
@@ -33,11 +35,15 @@ bool Starten(j_decompress_ptr cinfo, JpegFehlerstelle* f) {
     return true;
 }
 
-bool ZeilenLesen(j_decompress_ptr cinfo, JpegFehlerstelle* f, JSAMPROW* zeilen) {
+// `fertig`, when set, is told after each batch how many rows are final.
+bool ZeilenLesen(j_decompress_ptr cinfo, JpegFehlerstelle* f, JSAMPROW* zeilen,
+                 const std::function<void(int)>* fertig) {
     if (setjmp(f->sprung)) return false;
-    while (cinfo->output_scanline < cinfo->output_height)
+    while (cinfo->output_scanline < cinfo->output_height) {
         jpeg_read_scanlines(cinfo, zeilen + cinfo->output_scanline,
                             cinfo->output_height - cinfo->output_scanline);
+        if (fertig) (*fertig)(int(cinfo->output_scanline));
+    }
     return true;
 }
 
@@ -132,7 +138,9 @@ Bild JpegLesen(const std::uint8_t* daten, std::size_t groesse, const std::string
         std::vector<JSAMPLE> puffer(std::size_t(d.cinfo.output_width) * 4);
         gut = CmykZeilenLesen(&d.cinfo, &d.fehler, zeilen.data(), puffer.data());
     } else {
-        gut = ZeilenLesen(&d.cinfo, &d.fehler, zeilen.data());
+        const SeitenVorab vorab(bild.ScanLine(0), bild.ByteCount());
+        const std::function<void(int)> fertig = [&](int bis) { optionen.ZeilenFertig(bild, bis); };
+        gut = ZeilenLesen(&d.cinfo, &d.fehler, zeilen.data(), optionen.ZeilenFertig ? &fertig : nullptr);
     }
     if (!gut || !Beenden(&d.cinfo, &d.fehler)) throw fehlschlag();
     return Bild(std::move(bild));

@@ -18,7 +18,7 @@ std::vector<OptionsBeschreibung> OptionenFuer(Befehl b) {
             return {{"--output", 'o', true}, {"--colors", 0, true},     {"--format", 0, true},
                     {"--name", 0, true},     {"--hollow", 0, true},     {"--bmp", 0, true},
                     {"--size", 0, true},     {"--max-pixels", 0, true}, {"--header", 0, true},
-                    {"--raw", 0, true}};
+                    {"--raw", 0, true},      {"--refine", 0, false},  {"--dither", 0, false}};
         case Befehl::Decode:
             return {{"--output", 'o', true}, {"--max-pixels", 0, true}};
         case Befehl::Name:
@@ -106,6 +106,10 @@ void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option,
         a.Kopf = wert;
     } else if (option == "--raw") {
         a.Roh = wert;
+    } else if (option == "--refine") {
+        a.Wahl.Verfeinern = true;
+    } else if (option == "--dither") {
+        a.Wahl.Streuen = true;
     }
 }
 
@@ -257,6 +261,11 @@ Aufruf ArgumenteLesen(const std::vector<std::string>& args) {
             option = arg.substr(0, 2);
         }
         if (!gefunden) throw AufrufFehler(name + ": unbekannte Option " + Angabe(option));
+        if (!gefunden->MitWert) {
+            if (wertDabei) throw AufrufFehler(name + ": " + option + " nimmt keinen Wert");
+            WertSetzen(a, name, gefunden->Lang, "");
+            continue;
+        }
         if (!wertDabei) {
             if (i + 1 >= args.size()) throw AufrufFehler(name + ": " + option + " braucht einen Wert");
             wert = args[++i];
@@ -327,12 +336,18 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                    "  --header DATEI        dazu einen C-Header für die Firmware: Deklaration und\n"
                    "                        NAME_WORDS, NAME_WIDTH, NAME_HEIGHT (der C-Name muss ein\n"
                    "                        C-Bezeichner sein); ein Ordner nimmt C-Name + \".h\"\n"
+                   "  --refine              eine Palette für das Bild: näher am Original bei gleicher\n"
+                   "                        Farbzahl, die Einträge genau so, wie die Farbwörter sie zeigen\n"
+                   "                        (Vorgabe: die Reduktion von Farolin, Byte für Byte)\n"
+                   "  --dither              Fehlerstreuung (Floyd-Steinberg) gegen Streifen in Verläufen;\n"
+                   "                        \"compressed\" wird größer. Mit und ohne --refine\n"
                    "  -h, --help            diese Hilfe\n"
                    "\n"
                    "Beispiele:\n"
                    "  faro convert logo.png --colors 112 --hollow 0,0 -o src/logo.c\n"
                    "  faro convert icon.png --hollow alpha -o src/icon.c\n"
-                   "  faro convert foto.jpg --size 320x240 -o src/foto.c\n";
+                   "  faro convert foto.jpg --size 320x240 -o src/foto.c\n"
+                   "  faro convert foto.jpg --colors 16 --refine --dither -o src/foto.c\n";
         case Befehl::Decode:
             return "Aufruf: faro decode QUELLE.c -o AUSGABE.png|AUSGABE.bmp\n"
                    "\n"

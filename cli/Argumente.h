@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Convert.h"
+#include "reduktion/WahlReduktion.h"
 #include "wandlung/Wandlung.h"
 
 // A usage error; what() is the one-line message without the "faro: " prefix.
@@ -47,6 +48,7 @@ struct Aufruf {
     std::optional<std::int64_t> MaxPixel;   // --max-pixels
     std::optional<std::string> Kopf;        // --header: the C header beside the C source
     std::optional<std::string> Roh;         // --raw: the array's words as little-endian bytes
+    BildWahl Wahl;                          // --refine, --dither
 };
 
 // args without the program name. Throws AufrufFehler.

@@ -12,6 +12,8 @@
 #include "cli/Rohdatei.h"
 #include "common/PixelGrenze.h"
 #include "common/Skalieren.h"
+#include "reduktion/Mitzaehler.h"
+#include "reduktion/Mitzaehler.h"
 #include "schreiber/CQuellSchreiber.h"
 #include "wandlung/CName.h"
 #include "wandlung/Wandlung.h"
@@ -95,6 +97,8 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
 struct Geladen {
     Bitmap Farben;
     std::vector<std::uint8_t> Leer;
+    // For the exact reduction of the picture as decoded: its colours counted during the decode.
+    std::unique_ptr<Mitzaehler> Zaehler;
 };
 
 Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
@@ -106,6 +110,13 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
             ursprung = {breite, hoehe};
             return EinpassGroesse(breite, hoehe, g.Breite, g.Hoehe, g.Genau);
         };
+    Geladen g;
+    if (!a.Groesse && !a.Wahl.Verfeinern && !a.Wahl.Streuen && a.Hollow.Art != HollowAngabe::Sorte::Alpha) {
+        g.Zaehler = std::make_unique<Mitzaehler>();
+        optionen.ZeilenFertig = [z = g.Zaehler.get()](const Bitmap& farben, int bis) {
+            z->ZeilenFertig(farben, bis);
+        };
+    }
     Bild bild = BildDateiLesen(pfad, optionen);
     const int w = bild.Width(), h = bild.Height();
     if (ursprung.first <= 0) ursprung = {w, h};
@@ -116,7 +127,6 @@ Geladen BildLaden(const std::string& pfad, const Aufruf& a) {
             for (int x = 0; x < w; ++x)
                 alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] = bild.Alpha(x, y);
     }
-    Geladen g;
     BildAufBitmap(std::move(bild), g.Farben);
     if (a.Groesse) {
         // Compositing on white and averaging commute, so the composited colours and the alpha are
@@ -166,7 +176,8 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
     Geladen geladen = BildLaden(z.Bild, a);
     Bitmap& ZielBmp = geladen.Farben;
     Wandlung wandlung;
-    const int anzahl = wandlung.Reduzieren(ZielBmp, a.Farben, geladen.Leer, a.Format);
+    const auto gezaehlt = geladen.Zaehler ? geladen.Zaehler->Abschliessen(ZielBmp) : nullptr;
+    const int anzahl = wandlung.Reduzieren(ZielBmp, a.Farben, geladen.Leer, a.Format, a.Wahl, gezaehlt.get());
     if (anzahl < 0) throw InhaltsFehler(z.Bild + ": das Bild lässt sich nicht reduzieren (leer)");
     StatusMelden(vorsatz + "Colors= " + std::to_string(anzahl));
     const std::optional<ColorWord> hollow = wandlung.HollowWort(ZielBmp, HollowVorgabeAus(a.Hollow));

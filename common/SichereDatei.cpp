@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -184,6 +185,39 @@ void SichereDatei::Schreiben(const void* daten, std::size_t laenge) {
         }
         p += n;
         laenge -= std::size_t(n);
+        geschrieben_ += n;
+    }
+    Anstossen();
+}
+
+void SichereDatei::Schreiben(const struct iovec* teile, int anzahl) {
+    std::vector<iovec> rest(teile, teile + std::max(anzahl, 0));
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        const int stueck = int(std::min<std::size_t>(rest.size() - i, IOV_MAX));
+        ssize_t n = writev(fd_, &rest[i], stueck);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fehler("kann nicht geschrieben werden", errno);
+        }
+        geschrieben_ += n;
+        // Past the pieces written whole, and into the one written in part.
+        for (; i < rest.size() && std::size_t(n) >= rest[i].iov_len; ++i) n -= ssize_t(rest[i].iov_len);
+        if (i < rest.size()) {
+            rest[i].iov_base = static_cast<char*>(rest[i].iov_base) + n;
+            rest[i].iov_len -= std::size_t(n);
+        }
+    }
+    Anstossen();
+}
+
+void SichereDatei::Anstossen() {
+    // The disk starts on what is written while the rest follows, so that the sync before the rename
+    // waits for the last part only. Only a hint: where it is refused (a pipe) nothing changes.
+    constexpr off_t kAnstoss = off_t(1) << 20;
+    if (geschrieben_ - angestossen_ >= kAnstoss) {
+        sync_file_range(fd_, angestossen_, geschrieben_ - angestossen_, SYNC_FILE_RANGE_WRITE);
+        angestossen_ = geschrieben_;
     }
 }
 

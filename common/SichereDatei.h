@@ -9,6 +9,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/uio.h>
 
 #include <cstddef>
 #include <string>
@@ -23,7 +24,9 @@ class SichereDatei {
     SichereDatei& operator=(const SichereDatei&) = delete;
 
     void Schreiben(const void* daten, std::size_t laenge);  // throws DateiFehler
-    void Abschliessen();                                    // flush, close, rename; throws DateiFehler
+    // The pieces one after the other, in as few calls as the system allows; throws DateiFehler.
+    void Schreiben(const struct iovec* teile, int anzahl);
+    void Abschliessen();  // flush, close, rename; throws DateiFehler
 
     const std::string& Ziel() const { return ziel_; }
     // The named temporary file; empty when written directly or while the file is anonymous.
@@ -40,11 +43,13 @@ class SichereDatei {
   private:
     void DirektOeffnen(const struct stat& was);
     [[noreturn]] void Fehler(const std::string& was, int fehlerNummer);
+    void Anstossen();
 
     std::string ziel_;  // as the caller named it, for messages
     std::string echt_;  // the file that is replaced: the target with its links followed
     std::string temp_;
     std::string muster_;  // the temporary file's name to be, ending in six X; empty when written directly
     int fd_ = -1;
-    int platz_ = -1;  // this save's entry in the list the signal handler clears
+    int platz_ = -1;                           // this save's entry in the list the signal handler clears
+    off_t geschrieben_ = 0, angestossen_ = 0;  // bytes written; those whose writing to disk has begun
 };

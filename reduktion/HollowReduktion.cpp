@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kSeite = ColorHistogram::kSeite;
 
-// CountColors for the opaque pixels only; gives their number.
+}  // namespace
+
 std::int64_t DeckendeZaehlen(const Bitmap& bmp, const std::uint8_t* leer, ColorHistogram& histogram) {
     histogram.Leeren();
     std::int64_t anzahl = 0;
@@ -27,6 +28,8 @@ std::int64_t DeckendeZaehlen(const Bitmap& bmp, const std::uint8_t* leer, ColorH
     }
     return anzahl;
 }
+
+namespace {
 
 int Abstand(TColor a, TColor b) {
     int summe = 0;
@@ -101,6 +104,12 @@ HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int 
             if (l[x]) z[x] = std::uint8_t(hollow);
     }
 
+    ReduktionAbschliessenHollow(*bitmap, palette, n, aus, trennung, ergebnis);
+    return ergebnis;
+}
+
+void ReduktionAbschliessenHollow(Bitmap& bitmap, std::uint8_t* palette, int n, Farbpalette& aus,
+                                 HollowTrennung trennung, HollowErgebnis& ergebnis) {
     if (trennung == HollowTrennung::FreiesWort) {
         ColorWord worte[256];
         for (int i = 0; i < n; ++i) worte[i] = ColorToColorWord(EintragsFarbe(palette, i));
@@ -109,11 +118,9 @@ HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int 
         for (int i = 0; i < n; ++i)
             EintragSetzen(palette, i, FarbeAusweichen(EintragsFarbe(palette, i), kStartHollow));
     }
-    EintragSetzen(palette, hollow, ColorWordToColor(ergebnis.HollowWort));
-
-    ReduktionAbschliessen(*bitmap, palette, aus);
+    EintragSetzen(palette, n, ColorWordToColor(ergebnis.HollowWort));
+    ReduktionAbschliessen(bitmap, palette, aus);
     ergebnis.Farben = n + 1;
     aus.Anzahl = ergebnis.Farben;
-    ergebnis.HollowEintrag = hollow;
-    return ergebnis;
+    ergebnis.HollowEintrag = n;
 }

@@ -8,6 +8,7 @@
 #include "common/Bitmap.h"
 #include "common/Convert.h"
 #include "common/Farbpalette.h"
+#include "reduktion/ReduceTile.h"
 
 // The hollow word for palette entries with the given colour words: 0xF81F, or when an entry
 // has it, the colour word nearest to it (squared distance of the expanded colours, the lower
@@ -37,3 +38,12 @@ enum class HollowTrennung {
 // bitmap unchanged) what ReduceBitmap refuses.
 HollowErgebnis ReduceBitmapHollow(Bitmap* bitmap, const std::uint8_t* leer, int count, Farbpalette& palette,
                                   HollowTrennung trennung);
+
+// The steps of ReduceBitmapHollow that a reduction with other palettes or mappings (WahlReduktion)
+// shares. CountColors for the pixels not marked in `leer`; gives their number.
+std::int64_t DeckendeZaehlen(const Bitmap& bmp, const std::uint8_t* leer, ColorHistogram& histogram);
+// With the `n` opaque entries of the 768-byte palette and the transparent pixels' indices at n: the
+// hollow entry n and the hollow word kept apart from the opaque colours, then ReduktionAbschliessen;
+// fills `aus`, Farben, HollowEintrag and HollowWort.
+void ReduktionAbschliessenHollow(Bitmap& bitmap, std::uint8_t* palette, int n, Farbpalette& aus,
+                                 HollowTrennung trennung, HollowErgebnis& ergebnis);

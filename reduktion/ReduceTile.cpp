@@ -1,11 +1,16 @@
 #include "reduktion/ReduceTile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "common/Meldung.h"
+#include "common/Vektorbefehle.h"
+#include "reduktion/Nebenlaeufig.h"
 
 namespace {
 
@@ -65,22 +70,95 @@ void ColorHistogram::Leeren() {
     for (auto& ebene : ebenen_) std::fill_n(ebene.get(), kEbenenZellen, std::uint16_t(0));
 }
 
-int CountColors(const std::uint8_t* const* sourceRows, int width, int height, ColorHistogram& histogram) {
-    histogram.Leeren();
+namespace {
+
+int ZelleVon(const std::uint8_t* p) {
+    return (p[0] >> 2) << 12 | (p[1] >> 2) << 6 | p[2] >> 2;
+}
+
+constexpr int kGruppe = 16;  // pixels looked at together for a flat stretch
+
+// Whether the 16 pixels at p are one colour: each byte equals the one a pixel further on. In flat
+// areas whole groups are, and they are then counted or mapped as one; in a photo the test fails
+// alike almost every time, so its branch costs nearly nothing there.
+bool GruppeEinfarbig(const std::uint8_t* p) {
+#if FARO_SSE2
+    const auto gleich = [p](int i) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 3)));
+    };
+    // Bytes 0..44 against 3..47: three compares of 16 bytes, the last overlapping the second.
+    return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(gleich(0), gleich(16)), gleich(29))) == 0xFFFF;
+#else
+    return std::memcmp(p, p + 3, 3 * kGruppe - 3) == 0;
+#endif
+}
+
+void Sattaddieren(std::uint16_t& zaehler, std::uint32_t n) {
+    zaehler = std::uint16_t(std::min<std::uint32_t>(zaehler + n, 0xFFFF));  // non-zero always means occupied
+}
+
+}  // namespace
+
+void ZeilenZaehlen(const std::uint8_t* const* sourceRows, int width, int von, int bis,
+                   ColorHistogram& histogram) {
     std::uint16_t* ebenen[kSeite];
     for (int b = 0; b < kSeite; ++b) ebenen[b] = histogram.Ebene(b);
-    for (int y = 0; y < height; ++y) {
+    const auto zaehler = [&](int zelle) -> std::uint16_t& { return ebenen[zelle >> 12][zelle & 0xFFF]; };
+    for (int y = von; y < bis; ++y) {
         const std::uint8_t* p = sourceRows[y];
-        for (int x = 0; x < width; ++x, p += 3) {
-            std::uint16_t& zaehler = ebenen[p[0] >> 2][(p[1] >> 2) * kSeite + (p[2] >> 2)];
-            zaehler =
-                std::uint16_t(zaehler + (zaehler != 0xFFFF));  // saturates, so non-zero always means occupied
+        int x = 0;
+        // A flat group is added at once, where adding its pixels one by one would wait on one counter.
+        for (; x + kGruppe <= width; x += kGruppe, p += 3 * kGruppe) {
+            if (GruppeEinfarbig(p)) {
+                Sattaddieren(zaehler(ZelleVon(p)), kGruppe);
+                continue;
+            }
+            for (int k = 0; k < kGruppe; ++k) Sattaddieren(zaehler(ZelleVon(p + 3 * k)), 1);
         }
+        for (; x < width; ++x, p += 3) Sattaddieren(zaehler(ZelleVon(p)), 1);
     }
+}
+
+int BelegteZellen(const ColorHistogram& histogram) {
     int belegt = 0;
-    for (int b = 0; b < kSeite; ++b)
-        for (int i = 0; i < ColorHistogram::kEbenenZellen; ++i) belegt += ebenen[b][i] != 0;
+    for (int b = 0; b < kSeite; ++b) {
+        const std::uint16_t* ebene = histogram.Ebene(b);
+        for (int i = 0; i < ColorHistogram::kEbenenZellen; ++i) belegt += ebene[i] != 0;
+    }
     return belegt;
+}
+
+void SaettigendAddieren(ColorHistogram& ziel, const ColorHistogram& dazu) {
+    for (int b = 0; b < kSeite; ++b) {
+        std::uint16_t* z = ziel.Ebene(b);
+        const std::uint16_t* d = dazu.Ebene(b);
+        for (int i = 0; i < ColorHistogram::kEbenenZellen; ++i)
+            z[i] = std::uint16_t(std::min<std::uint32_t>(std::uint32_t(z[i]) + d[i], 0xFFFF));
+    }
+}
+
+int CountColors(const std::uint8_t* const* sourceRows, int width, int height, ColorHistogram& histogram) {
+    histogram.Leeren();
+    // Up to four stretches of rows at once, each but the first into counts of its own that are then
+    // added with saturation: min(min(a, S) + min(b, S), S) = min(a + b, S), so the cells are those of
+    // one pass, in whatever order the stretches end.
+    std::mutex zusammen;
+    const std::int64_t proTeil =
+        std::max<std::int64_t>(std::int64_t(1) << 20, std::int64_t(width) * height / 4);
+    NebeneinanderAusfuehren(height, std::max<std::int64_t>(1, proTeil / std::max(width, 1)),
+                            [&](std::int64_t von, std::int64_t bis) {
+                                if (von == 0) {  // the others add theirs when it is done
+                                    const std::lock_guard<std::mutex> sperre(zusammen);
+                                    ZeilenZaehlen(sourceRows, width, 0, int(bis), histogram);
+                                    return;
+                                }
+                                ColorHistogram eigene;
+                                ZeilenZaehlen(sourceRows, width, int(von), int(bis), eigene);
+                                const std::lock_guard<std::mutex> sperre(zusammen);
+                                SaettigendAddieren(histogram, eigene);
+                            });
+    return BelegteZellen(histogram);
 }
 
 void ShrinkBox(ColorBox& box, const ColorHistogram& histogram, const KanalGewichte& gewichte) {
@@ -257,33 +335,96 @@ void FillCacheBlock(ColorHistogram& cache, int cb, int cg, int cr, const std::ui
         }
 }
 
-void MapNearest(const ReductionJob& job, ColorHistogram& cache, int usedColors,
-                const KanalGewichte& gewichte) {
-    cache.Leeren();
-    std::uint16_t* ebenen[kSeite];
-    for (int b = 0; b < kSeite; ++b) ebenen[b] = cache.Ebene(b);
-    const int breite = job.Width;  // kept in a register despite the stores to the rows
-    for (int y = 0; y < job.Height; ++y) {
-        const std::uint8_t* p = job.SourceRows[y];
-        std::uint8_t* ziel = job.IndexRows[y];
-        for (int x = 0; x < breite; ++x, p += 3) {
-            const int cb = p[0] >> 2, cg = p[1] >> 2, cr = p[2] >> 2;
-            std::uint16_t* z = ebenen[cb] + cg * kSeite + cr;
-            if (*z == 0) FillCacheBlock(cache, cb, cg, cr, job.Palette, usedColors, gewichte);
-            ziel[x] = std::uint8_t(*z - 1);
+namespace {
+
+// Indices of row y from pixel `von` on, through the filled cache; the first pixel whose cell is not
+// yet known, or the width when none is. A flat group takes its index once. Writing index x at byte x
+// of the row never reaches a pixel not yet read, which starts at byte 3x.
+int ZeileAbbilden(const ReductionJob& job, std::uint16_t* const* ebenen, std::size_t y, int von) {
+    const int breite = job.Width;  // kept in a register despite the stores to the row
+    const std::uint8_t* p = job.SourceRows[y] + 3 * von;
+    std::uint8_t* ziel = job.IndexRows[y];
+    const auto wertVon = [ebenen](const std::uint8_t* q) {
+        return ebenen[q[0] >> 2][(q[1] >> 2) * kSeite + (q[2] >> 2)];
+    };
+    int x = von;
+    for (; x + kGruppe <= breite; x += kGruppe, p += 3 * kGruppe) {
+        if (GruppeEinfarbig(p)) {
+            const std::uint16_t wert = wertVon(p);
+            if (wert == 0) return x;
+            std::memset(ziel + x, wert - 1, kGruppe);
+            continue;
+        }
+        for (int k = 0; k < kGruppe; ++k) {
+            const std::uint16_t wert = wertVon(p + 3 * k);
+            if (wert == 0) return x + k;
+            ziel[x + k] = std::uint8_t(wert - 1);
         }
     }
+    for (; x < breite; ++x, p += 3) {
+        const std::uint16_t wert = wertVon(p);
+        if (wert == 0) return x;
+        ziel[x] = std::uint8_t(wert - 1);
+    }
+    return breite;
+}
+
+}  // namespace
+
+void MapNearest(const ReductionJob& job, ColorHistogram& cache, int usedColors,
+                const KanalGewichte& gewichte) {
+    // The blocks whose cells the counts show occupied are filled first, on every core (each block by
+    // one thread); then rows are mapped on every core, reading the cache only. A pixel of a cell not
+    // counted (a transparent one, left out of the counts) stops its row there; such rows go on
+    // afterwards on this thread, filling blocks as they need them. Each cell's entry is the same
+    // whoever fills its block.
+    std::vector<int> bloecke;
+    for (int block = 0; block < 512; ++block) {
+        const int bb = block >> 6, bg = block >> 3 & 7, br = block & 7;
+        bool belegt = false;
+        for (int b = 8 * bb; b < 8 * bb + 8 && !belegt; ++b)
+            for (int g = 8 * bg; g < 8 * bg + 8 && !belegt; ++g) {
+                const std::uint16_t* z = cache.Ebene(b) + g * kSeite + 8 * br;
+                belegt = std::any_of(z, z + 8, [](std::uint16_t k) { return k != 0; });
+            }
+        if (belegt) bloecke.push_back(block);
+    }
+    cache.Leeren();
+    NebeneinanderAusfuehren(std::int64_t(bloecke.size()), 8, [&](std::int64_t von, std::int64_t bis) {
+        for (auto i = std::size_t(von); i < std::size_t(bis); ++i) {
+            const int block = bloecke[i];
+            FillCacheBlock(cache, 8 * (block >> 6), 8 * (block >> 3 & 7), 8 * (block & 7), job.Palette,
+                           usedColors, gewichte);
+        }
+    });
+
+    std::uint16_t* ebenen[kSeite];
+    for (int b = 0; b < kSeite; ++b) ebenen[b] = cache.Ebene(b);
+    std::vector<int> halt(std::size_t(job.Height));
+    NebeneinanderAusfuehren(job.Height, 64, [&](std::int64_t von, std::int64_t bis) {
+        for (auto y = std::size_t(von); y < std::size_t(bis); ++y) halt[y] = ZeileAbbilden(job, ebenen, y, 0);
+    });
+    for (std::size_t y = 0; y < std::size_t(job.Height); ++y)
+        for (int x = halt[y]; x < job.Width;) {
+            const std::uint8_t* p = job.SourceRows[y] + 3 * x;
+            FillCacheBlock(cache, p[0] >> 2, p[1] >> 2, p[2] >> 2, job.Palette, usedColors, gewichte);
+            x = ZeileAbbilden(job, ebenen, y, x);
+        }
 }
 
 void QuantizeJob(ReductionJob& job) {
+    const auto histogram = std::make_unique<ColorHistogram>();
+    CountColors(job.SourceRows, job.Width, job.Height, *histogram);
+    QuantizeGezaehlt(job, *histogram);
+}
+
+void QuantizeGezaehlt(ReductionJob& job, ColorHistogram& histogram) {
     // Passed along rather than module-level, so two reductions never share them.
     const KanalGewichte gewichte = KanalGewichteFuer(job.ColorCount);
     EbenenPalette planes{};
-    const auto histogram = std::make_unique<ColorHistogram>();
-    CountColors(job.SourceRows, job.Width, job.Height, *histogram);
-    const int n = BuildPalette(job.ColorCount, *histogram, planes, gewichte);
+    const int n = BuildPalette(job.ColorCount, histogram, planes, gewichte);
     InterleavePalette(planes, job.Palette);
-    MapNearest(job, *histogram, n, gewichte);
+    MapNearest(job, histogram, n, gewichte);
     job.UsedColors = n;
 }
 
@@ -345,13 +486,16 @@ void ReduktionAbschliessen(Bitmap& bitmap, const std::uint8_t* palette, Farbpale
     aus.Farben = bitmap.Colors();  // the 768-byte palette's entries as colours
 }
 
-int ReduceBitmap(Bitmap* bitmap, int count, Farbpalette& palette) {
+int ReduceBitmap(Bitmap* bitmap, int count, Farbpalette& palette, ColorHistogram* gezaehlt) {
     palette = Farbpalette{};
     if (!ReduktionBeginnen(bitmap)) return -1;
     std::uint8_t ebenen[768] = {};
     std::vector<std::uint8_t*> zeilen;
     ReductionJob job = JobAnlegen(*bitmap, std::uint16_t(count), ebenen, zeilen);
-    QuantizeJob(job);
+    if (gezaehlt)
+        QuantizeGezaehlt(job, *gezaehlt);
+    else
+        QuantizeJob(job);
     ReduktionAbschliessen(*bitmap, ebenen, palette);
     palette.Anzahl = job.UsedColors;
     return job.UsedColors;

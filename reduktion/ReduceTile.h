@@ -53,6 +53,11 @@ using EbenenPalette = std::array<std::array<std::uint8_t, 256>, 3>;
 
 // Clears the histogram, counts every pixel (rows of blue, green, red) and returns the occupied cells.
 int CountColors(const std::uint8_t* const* sourceRows, int width, int height, ColorHistogram& histogram);
+// Adds rows [von, bis) to the counts (saturating at 65535) without clearing them first.
+void ZeilenZaehlen(const std::uint8_t* const* sourceRows, int width, int von, int bis,
+                   ColorHistogram& histogram);
+// The cells whose counter is not 0.
+int BelegteZellen(const ColorHistogram& histogram);
 // Median cut into at most `count` (clamped to 2..256) boxes; writes entry i of the planes for box i
 // and returns the number of boxes.
 int BuildPalette(int count, const ColorHistogram& histogram, EbenenPalette& palette,
@@ -75,6 +80,9 @@ struct ReductionJob {
 
 // Palette, index rows and UsedColors of the job.
 void QuantizeJob(ReductionJob& job);
+// The same from the counts CountColors gives for the job's rows, already made; the histogram is
+// then the nearest-colour cache.
+void QuantizeGezaehlt(ReductionJob& job, ColorHistogram& histogram);
 // Index of the nearest of the first `usedColors` entries of job.Palette for every pixel.
 void MapNearest(const ReductionJob& job, ColorHistogram& cache, int usedColors,
                 const KanalGewichte& gewichte);
@@ -102,8 +110,12 @@ void ReduktionAbschliessen(Bitmap& bitmap, const std::uint8_t* palette, Farbpale
 // Reduces a 24- or 32-bit bitmap to an 8-bit one of at most `count` colours (low 16 bits, clamped to
 // 2..256) and gives the palette: the used entries, zero from the used count up, Anzahl the used count.
 // Returns the used count, or -1 for an absent, empty or indexed bitmap (palette all zero, Anzahl 0,
-// bitmap unchanged).
-int ReduceBitmap(Bitmap* bitmap, int count, Farbpalette& palette);
+// bitmap unchanged). `gezaehlt`, when given, holds what CountColors gives for the bitmap's pixels
+// (counted while they were decoded): the result is the same, without counting them again.
+int ReduceBitmap(Bitmap* bitmap, int count, Farbpalette& palette, ColorHistogram* gezaehlt = nullptr);
 // The same with the palette in the 1024-byte palette buffer (red, green, blue, 0 per entry); an
 // absent buffer is refused.
 int ReduceBitmap(Bitmap* bitmap, int count, std::uint8_t* paletteBuffer);
+// Adds `dazu` to `ziel` cell by cell, saturating at 65535: counts of parts of a picture made apart
+// give the counts of the whole.
+void SaettigendAddieren(ColorHistogram& ziel, const ColorHistogram& dazu);

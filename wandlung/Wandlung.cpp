@@ -2,14 +2,22 @@
 
 #include "reduktion/HollowReduktion.h"
 #include "reduktion/ReduceTile.h"
+#include "reduktion/WahlReduktion.h"
 
-int Wandlung::Reduzieren(Bitmap& bild, int farben, std::span<const std::uint8_t> leer, CFormat format) {
+int Wandlung::Reduzieren(Bitmap& bild, int farben, std::span<const std::uint8_t> leer, CFormat format,
+                         BildWahl wahl, ColorHistogram* gezaehlt) {
     farben_ = farben;
     leerWort_.reset();
-    if (leer.empty()) return ReduceBitmap(&bild, farben, palette_);
-    const HollowErgebnis e = ReduceBitmapHollow(
-        &bild, leer.data(), farben, palette_,
-        format == CFormat::Plain16 ? HollowTrennung::DeckendeWeichen : HollowTrennung::FreiesWort);
+    const HollowTrennung trennung =
+        format == CFormat::Plain16 ? HollowTrennung::DeckendeWeichen : HollowTrennung::FreiesWort;
+    if (wahl.Verfeinern || wahl.Streuen) {
+        const HollowErgebnis e = ReduceBitmapGewaehlt(&bild, leer.empty() ? nullptr : leer.data(), farben,
+                                                      palette_, wahl, trennung);
+        if (e.Farben >= 0 && !leer.empty()) leerWort_ = e.HollowWort;
+        return e.Farben;
+    }
+    if (leer.empty()) return ReduceBitmap(&bild, farben, palette_, gezaehlt);
+    const HollowErgebnis e = ReduceBitmapHollow(&bild, leer.data(), farben, palette_, trennung);
     if (e.Farben >= 0) leerWort_ = e.HollowWort;
     return e.Farben;
 }

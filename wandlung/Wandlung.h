@@ -12,6 +12,7 @@
 #include "common/Bitmap.h"
 #include "common/Convert.h"
 #include "common/Farbpalette.h"
+#include "reduktion/WahlReduktion.h"
 #include "schreiber/CQuellSchreiber.h"
 
 // The three variants of the C source.
@@ -36,10 +37,15 @@ class Wandlung {
     // which the C source carries as its colour count). With `leer` (one byte per pixel, rows without
     // padding, non-zero = transparent) the transparent pixels get one entry of their own, whose word
     // becomes the hollow word; `format` decides how that word is kept apart from the opaque colours
-    // and matters only then. Gives the entries used, or -1 for an absent, empty or indexed bitmap
-    // (the palette is then all zero).
+    // and matters only then. `wahl` asks for a palette made for the picture and for dithering
+    // (faro's --refine, --dither); without either the reduction is the exact one, byte for byte.
+    // Gives the entries used, or -1 for an absent, empty or indexed bitmap (the palette is then all
+    // zero).
+    // `gezaehlt`, for the exact reduction without transparent pixels, holds the counts of the
+    // picture's colours made while it was decoded (Mitzaehler); the result is the same.
     int Reduzieren(Bitmap& bild, int farben, std::span<const std::uint8_t> leer = {},
-                   CFormat format = CFormat::Compressed);
+                   CFormat format = CFormat::Compressed, BildWahl wahl = {},
+                   ColorHistogram* gezaehlt = nullptr);
 
     const Farbpalette& Palette() const { return palette_; }
     int Farben() const { return farben_; }

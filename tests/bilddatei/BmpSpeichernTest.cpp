@@ -109,6 +109,29 @@ TEST_F(BmpSpeichernTest, FileBytesEqualQtsWriter) {
     }
 }
 
+// Clean rows go out straight from the bitmap, others through a copy that clears their padding and
+// the unused bits of a last byte: a picture with both kinds of rows in turn gives the clean file.
+TEST_F(BmpSpeichernTest, RowsWithSetPaddingBitsAreWrittenClean) {
+    for (const PixelFormat format :
+         {PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit, PixelFormat::pf24bit}) {
+        SCOPED_TRACE(testing::Message() << int(format) << " bit");
+        const int w = 5, h = 7;
+        Bitmap sauber(w, h, format);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) sauber.SetPixel(x, y, TColor(x * 50) | TColor(y * 30) << 16);
+        Bitmap schmutzig = sauber;
+        const std::size_t bits = std::size_t(w) * std::size_t(format);
+        for (int y = 0; y < h; y += 2) {
+            std::uint8_t* z = schmutzig.ScanLine(y);
+            if (bits % 8) z[bits / 8] |= std::uint8_t(0xFF >> (bits % 8));
+            std::memset(z + (bits + 7) / 8, 0xA5, schmutzig.RowBytes() - (bits + 7) / 8);
+        }
+        BmpSpeichern(sauber, Pfad("sauber.bmp"));
+        BmpSpeichern(schmutzig, Pfad("schmutzig.bmp"));
+        EXPECT_EQ(DateiLesen(Pfad("schmutzig.bmp")), DateiLesen(Pfad("sauber.bmp")));
+    }
+}
+
 TEST_F(BmpSpeichernTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     DateiSchreiben(Pfad("alt.bmp"), "altes Bild, Byte fuer Byte");
     fs::create_directory(ordner_ / "ordner.bmp");

@@ -25,19 +25,6 @@ bool Innen(int x, int y) {
     return x >= 3 && x < 9 && y >= 2 && y < 6;
 }
 
-// "X:Y" -> "index" or "H" from faro pixels.
-std::map<std::pair<int, int>, std::string> PixelListe(const std::string& quelle) {
-    const auto e = FaroLaufen({"pixels", quelle});
-    EXPECT_EQ(e.Status, 0) << e.Fehler;
-    std::map<std::pair<int, int>, std::string> liste;
-    for (const auto& z : ZeilenVon(e.Aus)) {
-        int x = 0, y = 0;
-        char wert[8] = {};
-        if (std::sscanf(z.c_str(), "%d:%d = %7s", &x, &y, wert) == 3) liste[{x, y}] = wert;
-    }
-    return liste;
-}
-
 TEST_F(FaroTest, HollowAlphaMarksExactlyTheTransparentPixels) {
     const auto rot = [](int, int) { return 0xE02010u; };
     const struct {

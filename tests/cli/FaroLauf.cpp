@@ -75,6 +75,18 @@ Bitmap BildLesenQt(const std::string& pfad) {
     return QImageAlsBitmap(bild);
 }
 
+std::map<std::pair<int, int>, std::string> PixelListe(const std::string& quelle) {
+    const auto e = FaroLaufen({"pixels", quelle});
+    EXPECT_EQ(e.Status, 0) << e.Fehler;
+    std::map<std::pair<int, int>, std::string> liste;
+    for (const auto& z : ZeilenVon(e.Aus)) {
+        int x = 0, y = 0;
+        char wert[8] = {};
+        if (std::sscanf(z.c_str(), "%d:%d = %7s", &x, &y, wert) == 3) liste[{x, y}] = wert;
+    }
+    return liste;
+}
+
 Bitmap ZweiFarben() {
     Bitmap b(6, 4);
     for (int y = 0; y < 4; ++y)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ Zeilen ZeilenVon(const std::string& text);
 // The value after "name: " in faro info's output; empty when no line starts so.
 std::string InfoWert(const std::string& info, const std::string& name);
 Bitmap BildLesenQt(const std::string& pfad);
+// "X:Y" -> "index" or "H" from faro pixels of the C source.
+std::map<std::pair<int, int>, std::string> PixelListe(const std::string& quelle);
 // Two colours, left half red, right half blue, with a green pixel at (1, 1).
 Bitmap ZweiFarben();
 void PngSchreiben(const Bitmap& b, const std::string& pfad);

@@ -95,6 +95,17 @@ TEST_F(Paket, HostProjectDecodesItsPicturesAsFaroDoesAndReconvertsOnlyTheTouched
     const FaroErgebnis symbol = FaroLaufen({"info", Erzeugt("wirt", "symbol.c")});
     EXPECT_EQ(InfoWert(symbol.Aus, "Format-ID"), "0x0000") << symbol.Aus;
     EXPECT_EQ(InfoWert(symbol.Aus, "hollow"), "0x0000") << symbol.Aus;
+    // REFINE and DITHER: the source is faro's with --refine --dither, not the one without.
+    const auto direkt = [&](const std::vector<std::string>& mehr) {
+        std::vector<std::string> args = {
+            "convert", Bild("symbol.png"), "--format", "plain16", "--hollow", "none", "-o", Pfad("direkt.c")};
+        args.insert(args.end(), mehr.begin(), mehr.end());
+        EXPECT_EQ(FaroLaufen(args).Status, 0);
+        return DateiLesen(Pfad("direkt.c"));
+    };
+    const std::string erzeugt = DateiLesen(Erzeugt("wirt", "symbol.c"));
+    EXPECT_EQ(erzeugt, direkt({"--refine", "--dither"}));
+    EXPECT_NE(erzeugt, direkt({}));
     std::string aus;
     ASSERT_EQ(Ausfuehren(Q(Pfad("wirt/bilder")), aus), 0) << aus;
     ASSERT_NO_FATAL_FAILURE(ZeilenPruefen("wirt", aus));

@@ -228,6 +228,36 @@ TEST(Quantizer, ACounterStopsAt65535AndWeighsSoInTheMean) {
     WieReferenz(bild, 32, r);
 }
 
+// A large picture is counted in stretches of rows at once, each stretch's counts added to the others'
+// with saturation: the cells are those of one pass, also for a cell that saturates only in the sum
+// (A: 40,000 pixels in each half) or already in one stretch (B).
+TEST(Quantizer, CountsInPartsGiveTheCellsOfOnePass) {
+    const int breite = 2048, hoehe = 1100;
+    std::vector<Farbe> pixel;
+    std::mt19937 zufall(5);
+    for (int y = 0; y < hoehe; ++y)
+        for (int x = 0; x < breite; ++x) {
+            const bool oben = y < hoehe / 2;
+            if (x < 73)
+                pixel.push_back({10, 20, 30});  // A: 73 columns, about 40,000 per half
+            else if (x < 300 && oben)
+                pixel.push_back({200, 100, 50});  // B
+            else
+                pixel.push_back({int(zufall() % 256), int(zufall() % 256), oben ? 7 : int(zufall() % 256)});
+        }
+    const Bitmap bild = BildAus(pixel, breite);
+    std::vector<const std::uint8_t*> zeilen;
+    for (int y = 0; y < hoehe; ++y) zeilen.push_back(bild.ScanLine(y));
+
+    ColorHistogram h;
+    const int belegt = CountColors(zeilen.data(), breite, hoehe, h);
+    const Zaehlung ref = ZellenZaehlen(bild);
+    EXPECT_EQ(belegt, int(ref.size()));
+    for (const auto& [zelle, zahl] : ref) ASSERT_EQ(h.Zelle(zelle[0], zelle[1], zelle[2]), zahl);
+    EXPECT_EQ(h.Zelle(10 >> 2, 20 >> 2, 30 >> 2), 65535);
+    EXPECT_EQ(h.Zelle(200 >> 2, 100 >> 2, 50 >> 2), 65535);
+}
+
 TEST(Quantizer, MeansOfBoxesBeyond32BitSumsStayExact) {
     // Every cell saturated: each of the 32 boxes weighs billions.
     ColorHistogram h;

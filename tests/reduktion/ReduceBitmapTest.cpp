@@ -7,6 +7,7 @@
 #include <string>
 
 #include "reduktion/ReduceTile.h"
+#include "tests/hilfe/EinProzessor.h"
 #include "tests/reduktion/Referenz.h"
 
 // The replacement pairs malloc with free itself, which the compiler cannot see through.
@@ -190,6 +191,22 @@ TEST(ReduceBitmap, GivesTheSameResultEveryTime) {
     EXPECT_EQ(a.puffer, b.puffer);
     for (int y = 0; y < bild.Height(); ++y)
         EXPECT_TRUE(std::equal(a.bild.ScanLine(y), a.bild.ScanLine(y) + bild.Width(), b.bild.ScanLine(y)));
+}
+
+// Counting and mapping are shared among the processors for a large picture: on one they give the
+// same bytes.
+TEST(ReduceBitmap, GivesTheSameResultOnAnyNumberOfThreads) {
+    const Bitmap bild = GleichverteiltesBild(3, 1600, 1400);
+    const Reduktion a = Reduzieren(bild, 240);
+    Reduktion b;
+    {
+        const EinProzessor einer;
+        b = Reduzieren(bild, 240);
+    }
+    EXPECT_EQ(a.puffer, b.puffer);
+    for (int y = 0; y < bild.Height(); ++y)
+        ASSERT_TRUE(std::equal(a.bild.ScanLine(y), a.bild.ScanLine(y) + bild.Width(), b.bild.ScanLine(y)))
+            << y;
 }
 
 TEST(ReduceBitmap, WorkedExample) {
