@@ -18,7 +18,7 @@ std::vector<OptionsBeschreibung> OptionenFuer(Befehl b) {
             return {{"--output", 'o', true}, {"--colors", 0, true},     {"--format", 0, true},
                     {"--name", 0, true},     {"--hollow", 0, true},     {"--bmp", 0, true},
                     {"--size", 0, true},     {"--max-pixels", 0, true}, {"--header", 0, true},
-                    {"--raw", 0, true},      {"--refine", 0, false},  {"--dither", 0, false}};
+                    {"--raw", 0, true},      {"--refine", 0, false},    {"--dither", 0, false}};
         case Befehl::Decode:
             return {{"--output", 'o', true}, {"--max-pixels", 0, true}};
         case Befehl::Name:

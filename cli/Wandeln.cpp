@@ -13,7 +13,6 @@
 #include "common/PixelGrenze.h"
 #include "common/Skalieren.h"
 #include "reduktion/Mitzaehler.h"
-#include "reduktion/Mitzaehler.h"
 #include "schreiber/CQuellSchreiber.h"
 #include "wandlung/CName.h"
 #include "wandlung/Wandlung.h"
