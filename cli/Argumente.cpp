@@ -18,9 +18,11 @@ std::vector<OptionsBeschreibung> OptionenFuer(Befehl b) {
             return {{"--output", 'o', true}, {"--colors", 0, true},     {"--format", 0, true},
                     {"--name", 0, true},     {"--hollow", 0, true},     {"--bmp", 0, true},
                     {"--size", 0, true},     {"--max-pixels", 0, true}, {"--header", 0, true},
-                    {"--refine", 0, false},  {"--dither", 0, false}};
+                    {"--raw", 0, true},      {"--refine", 0, false},    {"--dither", 0, false}};
         case Befehl::Decode:
             return {{"--output", 'o', true}, {"--max-pixels", 0, true}};
+        case Befehl::Name:
+            return {};
         default:
             return {{"--max-pixels", 0, true}};
     }
@@ -31,6 +33,7 @@ std::optional<Befehl> BefehlAusName(const std::string& name) {
     if (name == "decode") return Befehl::Decode;
     if (name == "info") return Befehl::Info;
     if (name == "pixels") return Befehl::Pixels;
+    if (name == "name") return Befehl::Name;
     return std::nullopt;
 }
 
@@ -60,7 +63,8 @@ std::string Angabe(const std::string& wert) {
 }
 
 void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option, const std::string& wert) {
-    if ((option == "--output" || option == "--bmp" || option == "--header") && wert.empty())
+    if ((option == "--output" || option == "--bmp" || option == "--header" || option == "--raw") &&
+        wert.empty())
         throw AufrufFehler(befehl + ": " + (option == "--output" ? "-o" : option) +
                            " braucht einen Dateinamen, nicht \"\"");
     if (option == "--output") {
@@ -101,6 +105,8 @@ void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option,
             throw AufrufFehler(befehl + ": --max-pixels erwartet eine Zahl ab 1, nicht " + Angabe(wert));
     } else if (option == "--header") {
         a.Kopf = wert;
+    } else if (option == "--raw") {
+        a.Roh = wert;
     } else if (option == "--refine") {
         a.Wahl.Verfeinern = true;
     } else if (option == "--dither") {
@@ -110,10 +116,10 @@ void WertSetzen(Aufruf& a, const std::string& befehl, const std::string& option,
 
 void AufrufPruefen(const Aufruf& a) {
     const std::string name = BefehlsName(a.Kommando);
+    const bool bilder = a.Kommando == Befehl::Convert || a.Kommando == Befehl::Name;
     if (a.Eingaben.empty())
-        throw AufrufFehler(a.Kommando == Befehl::Convert ? "convert: kein Bild angegeben"
-                                                         : name + ": keine C-Quelle angegeben");
-    if (a.Kommando != Befehl::Convert && a.Eingaben.size() > 1)
+        throw AufrufFehler(bilder ? name + ": kein Bild angegeben" : name + ": keine C-Quelle angegeben");
+    if (!bilder && a.Eingaben.size() > 1)
         throw AufrufFehler(name + ": genau eine C-Quelle erwartet, nicht " +
                            std::to_string(a.Eingaben.size()));
     if (a.Kommando == Befehl::Convert && a.Name && a.Eingaben.size() > 1)
@@ -138,6 +144,8 @@ std::string BefehlsName(Befehl befehl) {
             return "info";
         case Befehl::Pixels:
             return "pixels";
+        case Befehl::Name:
+            return "name";
         default:
             return "";
     }
@@ -288,6 +296,9 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                "  decode QUELLE.c -o A  C-Quelle im Maßstab 1:1 als PNG oder BMP zeichnen\n"
                "  info QUELLE.c         Kopfwerte, Palette und Meldung des Lesers zeigen\n"
                "  pixels QUELLE.c       die Pixelliste zeigen, eine Zeile je Pixel\n"
+               "  name BILD...          den C-Namen zeigen, den convert einem Bild gibt\n"
+               "\n"
+               "decode, info und pixels lesen statt QUELLE.c auch die Rohdatei von convert --raw.\n"
                "\n"
                "  -h, --help            diese Hilfe; faro BEFEHL --help zeigt die Hilfe eines Befehls\n"
                "  -V, --version         die Version zeigen\n"
@@ -320,6 +331,9 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                    "  --max-pixels N        Bilder über N Pixel ablehnen (Vorgabe 134217728)\n"
                    "  --bmp DATEI           das gewandelte Bild auch als 8-Bit-BMP speichern; ohne -o\n"
                    "                        entsteht dann nur die BMP-Datei\n"
+                   "  --raw DATEI           die Wörter des Arrays auch als Rohdatei (Little Endian) für\n"
+                   "                        ein Dateisystem oder eine Flash-Partition; ohne -o nur sie;\n"
+                   "                        ein Ordner nimmt C-Name + \".bin\"\n"
                    "  --header DATEI        dazu einen C-Header für die Firmware: Deklaration und\n"
                    "                        NAME_WORDS, NAME_WIDTH, NAME_HEIGHT (der C-Name muss ein\n"
                    "                        C-Bezeichner sein); ein Ordner nimmt C-Name + \".h\"\n"
@@ -369,6 +383,18 @@ std::string HilfeText(std::optional<Befehl> befehl) {
                    "\n"
                    "Beispiel:\n"
                    "  faro pixels src/logo.c | head\n";
+        case Befehl::Name:
+            return "Aufruf: faro name BILD...\n"
+                   "\n"
+                   "Zeigt je Bild in einer Zeile den C-Namen, den convert ohne --name dem Array und den\n"
+                   "Dateien gibt (aus dem Dateinamen, wie Farolin ihn vorschlägt). Das Bild wird nicht\n"
+                   "gelesen. Ein Name, der kein C-Bezeichner ist, wird wie bei convert abgelehnt\n"
+                   "(Rückgabewert 2).\n"
+                   "\n"
+                   "  -h, --help            diese Hilfe\n"
+                   "\n"
+                   "Beispiel:\n"
+                   "  faro name bilder/Straße_2.png     # Strasse_2\n";
         default:
             return HilfeText(std::nullopt);
     }

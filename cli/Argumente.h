@@ -19,7 +19,7 @@ class AufrufFehler : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class Befehl { Hilfe, Version, Convert, Decode, Info, Pixels };
+enum class Befehl { Hilfe, Version, Convert, Decode, Info, Pixels, Name };
 
 struct HollowAngabe {
     enum class Sorte { Standard, Keine, Punkt, Farbe, Alpha };
@@ -47,6 +47,7 @@ struct Aufruf {
     std::optional<GroessenAngabe> Groesse;  // --size
     std::optional<std::int64_t> MaxPixel;   // --max-pixels
     std::optional<std::string> Kopf;        // --header: the C header beside the C source
+    std::optional<std::string> Roh;         // --raw: the array's words as little-endian bytes
     BildWahl Wahl;                          // --refine, --dither
 };
 

@@ -15,6 +15,7 @@
 #include "leser/Dekoder.h"
 #include "leser/PixListe.h"
 #include "leser/QuelleLeser.h"
+#include "leser/RohLeser.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +45,8 @@ Gelesen QuelleOeffnen(const std::string& pfad) {
         throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: das ist ein Ordner");
     Gelesen g;
     try {
-        g.Ergebnis = QuelleLesen(pfad, *g.Daten);
+        // A raw file (faro convert --raw) holds the same words as the C source.
+        g.Ergebnis = IstRohDatei(pfad) ? RohLesen(pfad, *g.Daten) : QuelleLesen(pfad, *g.Daten);
     } catch (const std::bad_alloc&) {
         throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: zu wenig Speicher");
     }

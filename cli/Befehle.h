@@ -3,6 +3,7 @@
 // errors that only the file system shows as AufrufFehler (exit status 2).
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -24,3 +25,10 @@ int ConvertAusfuehren(const Aufruf& a);
 int DecodeAusfuehren(const Aufruf& a);
 int InfoAusfuehren(const Aufruf& a);
 int PixelsAusfuehren(const Aufruf& a);
+// faro name: the C name of each picture, one line each (NameBefehl.cpp).
+int NameAusfuehren(const Aufruf& a);
+// The array's name for a picture: `name` when given, else the one derived from the picture's file
+// name. What faro writes must compile as it means, so a name that is no C identifier is refused
+// with an AufrufFehler for the subcommand `befehl`.
+std::string CNamePruefen(const std::string& befehl, const std::optional<std::string>& name,
+                         const std::string& bild);

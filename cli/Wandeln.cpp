@@ -8,13 +8,14 @@
 #include "bilddatei/BildDatei.h"
 #include "bilddatei/BmpSpeichern.h"
 #include "cli/Befehle.h"
+#include "cli/HollowWarnung.h"
 #include "cli/Kopfdatei.h"
+#include "cli/Rohdatei.h"
 #include "common/PixelGrenze.h"
 #include "common/SichereDatei.h"
 #include "common/Skalieren.h"
 #include "reduktion/Mitzaehler.h"
 #include "schreiber/CQuellSchreiber.h"
-#include "wandlung/CBezeichner.h"
 #include "wandlung/CName.h"
 #include "wandlung/Wandlung.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 struct Ziele {
     std::string Bild;
-    std::optional<std::string> C, Bmp, Kopf;
+    std::optional<std::string> C, Bmp, Kopf, Roh;
 };
 
 // A header belongs beside a C source file, so --header refuses a C target that is no regular file (the C
@@ -50,23 +51,16 @@ Ziele ZieleBestimmen(const Aufruf& a, const std::string& bild) {
                            "\" ist keine Datei, neben der die C-Quelle liegen kann; -o nennt sie");
     if (a.Ausgabe) {
         z.C = IstOrdner(*a.Ausgabe) ? (fs::path(*a.Ausgabe) / (cName + ".c")).string() : *a.Ausgabe;
-    } else if (!a.Bmp || a.Kopf) {
+    } else if ((!a.Bmp && !a.Roh) || a.Kopf) {
         z.C = (fs::path(bild).parent_path() / (cName + ".c")).string();
     }
     if (a.Bmp) z.Bmp = IstOrdner(*a.Bmp) ? (fs::path(*a.Bmp) / (cName + ".bmp")).string() : *a.Bmp;
+    if (a.Roh) z.Roh = IstOrdner(*a.Roh) ? (fs::path(*a.Roh) / (cName + ".bin")).string() : *a.Roh;
     if (a.Kopf) {
         KopfPruefen(*z.C);
         z.Kopf = IstOrdner(*a.Kopf) ? (fs::path(*a.Kopf) / (cName + ".h")).string() : *a.Kopf;
     }
     return z;
-}
-
-// What faro writes must compile as it means, so the array's name must be a C identifier.
-void CNamePruefen(const Aufruf& a, const std::string& bild) {
-    const std::string name = a.Name ? *a.Name : CNameAusPfad(bild);
-    if (IstCBezeichner(name)) return;
-    throw AufrufFehler("convert: \"" + name + "\"" + (a.Name ? "" : " (aus \"" + bild + "\")") + " " +
-                       kKeinCName + "; --name NAME gibt einen");
 }
 
 std::vector<Ziele> AlleZiele(const Aufruf& a) {
@@ -80,6 +74,9 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
         if (a.Kopf && !IstOrdner(*a.Kopf))
             throw AufrufFehler("convert: bei mehreren Bildern muss --header ein vorhandener Ordner sein, \"" +
                                *a.Kopf + "\" ist keiner");
+        if (a.Roh && !IstOrdner(*a.Roh))
+            throw AufrufFehler("convert: bei mehreren Bildern muss --raw ein vorhandener Ordner sein, \"" +
+                               *a.Roh + "\" ist keiner");
     }
     std::vector<Ziele> alle;
     // No output may replace an input picture or another output.
@@ -93,8 +90,8 @@ std::vector<Ziele> AlleZiele(const Aufruf& a) {
     for (const auto& bild : a.Eingaben) belegt.insert(kanonisch(bild));
     for (const auto& bild : a.Eingaben) {
         alle.push_back(ZieleBestimmen(a, bild));
-        if (alle.back().C) CNamePruefen(a, bild);
-        for (const auto& ziel : {alle.back().C, alle.back().Bmp, alle.back().Kopf})
+        if (alle.back().C || alle.back().Roh) CNamePruefen("convert", a.Name, bild);
+        for (const auto& ziel : {alle.back().C, alle.back().Bmp, alle.back().Kopf, alle.back().Roh})
             if (ziel && !belegt.insert(kanonisch(*ziel)).second)
                 throw AufrufFehler("convert: \"" + *ziel + "\" wäre zweimal Ziel oder ist ein Eingabebild");
     }
@@ -217,24 +214,40 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
         throw InhaltsFehler(z.Bild + ": der Punkt " + std::to_string(a.Hollow.X) + "," +
                             std::to_string(a.Hollow.Y) + " liegt nicht im Bild (" +
                             std::to_string(ZielBmp.Width()) + " x " + std::to_string(ZielBmp.Height()) + ")");
-    // The C source, its header and the BMP are put in place together, or none of them.
-    GemeinsamErsetzen gruppe;
-    if (z.C) {
-        const std::string cName = a.Name ? *a.Name : CNameAusPfad(z.Bild);
-        // One writer for the whole batch; its buffers exist only while it saves, so the next picture
-        // loads beside no pages of the last save.
-        if (!schreiber)
-            schreiber = std::make_unique<CQuellSchreiber>(CQuellSchreiber::PufferDauer::Speichern);
-        const SpeicherErgebnis e = wandlung.CSpeichern(*schreiber, *z.C, ZielBmp, a.Format, *hollow, cName);
+    // Nobody chose the default word: opaque pixels of its colour would silently turn transparent.
+    if (geladen.Leer.empty() && a.Hollow.Art == HollowAngabe::Sorte::Standard && (z.C || z.Roh))
+        if (const std::int64_t n = HollowPixelZaehlen(ZielBmp, *hollow))
+            FehlerMelden(HollowWarnung(z.Bild, n));
+    const std::string cName = a.Name ? *a.Name : CNameAusPfad(z.Bild);
+    // One writer for the whole batch; its buffers exist only while it saves, so the next picture
+    // loads beside no pages of the last save.
+    if (!schreiber) schreiber = std::make_unique<CQuellSchreiber>(CQuellSchreiber::PufferDauer::Speichern);
+    const auto quelleSpeichern = [&](const std::string& pfad, const std::string& ziel, bool melden) {
+        const SpeicherErgebnis e = wandlung.CSpeichern(*schreiber, pfad, ZielBmp, a.Format, *hollow, cName);
         if (!e.Geschrieben)
             throw InhaltsFehler(
-                z.Bild + ": \"" + *z.C + "\" nicht geschrieben: " + e.StatusText +
+                z.Bild + ": \"" + ziel + "\" nicht geschrieben: " + e.StatusText +
                 (std::int64_t(ZielBmp.Width()) * ZielBmp.Height() > CQuellSchreiber::kMaxPalettenPixel
                      ? PalettenGrenzeText(ZielBmp.Width(), ZielBmp.Height())
                      : ""));
-        StatusMelden(vorsatz + e.StatusText);
-        if (z.Kopf) KopfSpeichern(*z.Kopf, cName, e.Worte, ZielBmp.Width(), ZielBmp.Height());
+        if (melden) StatusMelden(vorsatz + e.StatusText);
+        return e.Worte;
+    };
+    // --raw takes the words of a C source of its own, complete before the outputs below wait to be put in
+    // place (a source among them is not readable before that).
+    std::optional<ZwischenQuelle> zwischen;
+    int rohWorte = 0;
+    if (z.Roh) {
+        zwischen.emplace();
+        rohWorte = quelleSpeichern(zwischen->Pfad(), *z.Roh, !z.C);
     }
+    // The C source, its header, the raw file and the BMP are put in place together, or none of them.
+    GemeinsamErsetzen gruppe;
+    if (z.C) {
+        const int worte = quelleSpeichern(*z.C, *z.C, true);
+        if (z.Kopf) KopfSpeichern(*z.Kopf, cName, worte, ZielBmp.Width(), ZielBmp.Height());
+    }
+    if (z.Roh) RohSpeichern(*z.Roh, zwischen->Pfad(), rohWorte);
     if (z.Bmp) BmpSpeichern(ZielBmp, *z.Bmp);
     gruppe.Ersetzen();
 }

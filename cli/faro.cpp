@@ -35,6 +35,8 @@ int Ausfuehren(const Aufruf& a) {
             return InfoAusfuehren(a);
         case Befehl::Pixels:
             return PixelsAusfuehren(a);
+        case Befehl::Name:
+            return NameAusfuehren(a);
     }
     return 1;
 }

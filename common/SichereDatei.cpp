@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "common/Systemfehler.h"
@@ -310,15 +310,22 @@ void GemeinsamErsetzen::Ersetzen() {
     aktiveGruppe = vorher_;
     // Each folder locked, in one order, so that runs that write the same files put theirs in place one
     // run after the other, never mixed.
-    std::set<std::string> ordner;
-    for (const auto& d : wartend_) ordner.insert(Ordner(d->echt_).empty() ? "." : Ordner(d->echt_));
+    // A folder is known by its device and inode, not by its name: "." and its full path are one
+    // folder, and a second lock of it through another descriptor would wait for the first forever.
+    std::map<std::pair<dev_t, ino_t>, int> ordner;
+    for (const auto& d : wartend_) {
+        const std::string o = Ordner(d->echt_).empty() ? "." : Ordner(d->echt_);
+        const int fd = open(o.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !ordner.emplace(std::pair(st.st_dev, st.st_ino), fd).second) close(fd);
+    }
     std::vector<int> sperren;
-    for (const std::string& o : ordner)
-        if (const int fd = open(o.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-            while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
-            sperren.push_back(fd);
+    for (const auto& [kennung, fd] : ordner) {
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
         }
+        sperren.push_back(fd);
+    }
     // The files replaced stay open until all are in place: a rename that drops the last name of a
     // large file frees its blocks at once, which would widen the moment between two renames.
     std::vector<int> alte;

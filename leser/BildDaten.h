@@ -36,4 +36,12 @@ struct BildDaten {
         for (std::int32_t j = n; j < l; ++j) null(j);
     }
     std::int64_t PixelZahl() const { return std::int64_t(dX) * dY; }
+    // Format-ID and what it tells: the code width, K and 2^CodeBits - 1 in 32 bits (widths above 8
+    // are refused later, but the value stays defined).
+    void FormatSetzen(std::uint16_t id) {
+        FormatID = id;
+        CodeBits = id >> 8;
+        FarbAnzahl = id & 255;
+        CodeMaske = CodeBits >= 32 ? -1 : std::int32_t(std::uint32_t((std::uint64_t(1) << CodeBits) - 1));
+    }
 };

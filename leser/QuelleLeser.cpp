@@ -7,36 +7,11 @@
 
 #include "common/Ansi.h"
 #include "common/PixelGrenze.h"
+#include "leser/FarbSammler.h"
 #include "leser/ZeilenMuster.h"
 #include "leser/ZeilenQuelle.h"
 
 namespace {
-
-// The colours of a plain picture's words, in the order they first appear, up to 255; the
-// word 0 always counts as known. A loop of its own over plain locals: it runs over every
-// word until the 255th colour is found, a third of a photo or all of a picture with fewer.
-class FarbSammler {
-  public:
-    FarbSammler() { bekannt_[0] = 1; }
-    void Sammeln(const std::uint16_t* worte, std::int32_t n, TColor* tabelle) {
-        std::int32_t zahl = zahl_;
-        for (std::int32_t j = 0; j < n && zahl < 255; ++j) {
-            const std::uint16_t w = worte[j];
-            std::uint64_t& bits = bekannt_[w >> 6];
-            const std::uint64_t bit = std::uint64_t(1) << (w & 63);
-            if (!(bits & bit)) [[unlikely]] {
-                bits |= bit;
-                tabelle[zahl++] = ColorWordToColor(w);
-            }
-        }
-        zahl_ = zahl;
-    }
-    std::int32_t Zahl() const { return zahl_; }
-
-  private:
-    std::uint64_t bekannt_[65536 / 64] = {};
-    std::int32_t zahl_ = 0;
-};
 
 void LeeresBild(BildDaten& d) {
     d.FormatID = d.hollow = d.dX = d.dY = d.Palettenlaenge = 0;
@@ -72,12 +47,7 @@ class Leser {
         }
         // A "{" that ends its line: the header starts on the next line.
         if (z_.RestLeer()) InhaltsZeileHolen();
-        d.FormatID = z_.ZahlHolen();
-        d.CodeBits = d.FormatID >> 8;
-        d.FarbAnzahl = d.FormatID & 255;
-        // 2^CodeBits - 1 in 32 bits; widths above 8 are refused later, but the value stays defined.
-        d.CodeMaske =
-            d.CodeBits >= 32 ? -1 : std::int32_t(std::uint32_t((std::uint64_t(1) << d.CodeBits) - 1));
+        d.FormatSetzen(z_.ZahlHolen());
         InhaltsZeileHolen();
         d.hollow = z_.ZahlHolen();
         InhaltsZeileHolen();

@@ -20,6 +20,7 @@ enum class LeseArt {
     ZuGross,                   // the header's picture is beyond the pixel limit; no data words read
     ZuLang,  // the file is longer than a C source of its picture can be, or holds no array in its first
              // kVorArrayGrenze bytes: not read to its end (the text names the file)
+    RohUnvollstaendig,  // a raw file (RohLeser.h) that ends in its header or palette, or in a word
 };
 
 struct LeseErgebnis {

@@ -14,11 +14,11 @@ namespace {
 TEST_F(FaroTest, HelpAndVersion) {
     const auto hilfe = FaroLaufen({"--help"});
     EXPECT_EQ(hilfe.Status, 0);
-    for (const char* befehl : {"convert", "decode", "info", "pixels"})
+    for (const char* befehl : {"convert", "decode", "info", "pixels", "name"})
         EXPECT_NE(hilfe.Aus.find(std::string("  ") + befehl), std::string::npos) << befehl;
     EXPECT_TRUE(hilfe.Fehler.empty());
 
-    for (const char* befehl : {"convert", "decode", "info", "pixels"}) {
+    for (const char* befehl : {"convert", "decode", "info", "pixels", "name"}) {
         const auto h = FaroLaufen({befehl, "--help"});
         EXPECT_EQ(h.Status, 0) << befehl;
         EXPECT_EQ(h.Aus.rfind(std::string("Aufruf: faro ") + befehl, 0), 0u) << h.Aus;
@@ -64,6 +64,7 @@ TEST_F(FaroTest, UsageErrorsExitTwoWithOneLine) {
         {{"convert", "a.png", "--bmp="}, "faro: convert: --bmp braucht einen Dateinamen"},
         {{"convert", "a.png", "--header", ""},
          "faro: convert: --header braucht einen Dateinamen, nicht \"\""},
+        {{"convert", "a.png", "--raw="}, "faro: convert: --raw braucht einen Dateinamen"},
         {{"decode", "x.c", "-o", ""}, "faro: decode: -o braucht einen Dateinamen"},
         {{"convert", "a.png", "--size", "320x0"},
          "faro: convert: --size erwartet BxH oder BxH! (je 1 bis 65535), nicht \"320x0\""},
@@ -78,6 +79,11 @@ TEST_F(FaroTest, UsageErrorsExitTwoWithOneLine) {
         {{"decode", "x.c", "--colors", "48", "-o", "x.png"}, "faro: decode: unbekannte Option \"--colors\""},
         {{"info"}, "faro: info: keine C-Quelle angegeben"},
         {{"pixels", "a.c", "b.c"}, "faro: pixels: genau eine C-Quelle erwartet"},
+        {{"name"}, "faro: name: kein Bild angegeben"},
+        {{"name", "a.png", "--colors", "3"}, "faro: name: unbekannte Option \"--colors\""},
+        // One bad name and no list at all, so that a build never takes part of it.
+        {{"name", "a.png", "b/Straße 2.png"},
+         "faro: name: \"Strasse 2\" (aus \"b/Straße 2.png\") ist kein C-Name"},
     };
     for (const auto& f : faelle) {
         const auto e = FaroLaufen(f.args, ordner_.string());
@@ -90,6 +96,13 @@ TEST_F(FaroTest, UsageErrorsExitTwoWithOneLine) {
     }
     // Nothing was made in the folder.
     EXPECT_EQ(Inhalt(), Zeilen{"keinordner.c"});
+}
+
+// The name faro convert derives, one line per picture; the pictures are not read.
+TEST_F(FaroTest, NameGivesTheCNamesOfConvert) {
+    const auto e = FaroLaufen({"name", "icons/Straße_2.png", "logo.PNG", "a.b.c.jpg"});
+    EXPECT_EQ(e.Status, 0) << e.Fehler;
+    EXPECT_EQ(e.Aus, "Strasse_2\nlogo\na\n");
 }
 
 // ---- info, pixels, decode on the worked examples

@@ -313,13 +313,16 @@ TEST_P(SichereDateiTest, SavesThatBelongTogetherReplaceTogetherOrNotAtAll) {
         speichern(dir_ / "a.c");
         speichern(dir_ / "a.h");
         speichern(dir_ / "neu.bmp");
+        // The same folder by another name: locked once, not waited for a second time.
+        speichern(dir_ / "." / "neu.bin");
         EXPECT_EQ(DateiLesen(dir_ / "a.h"), "alt");
         gruppe.Ersetzen();
     }
     EXPECT_EQ(DateiLesen(dir_ / "a.c"), "neu");
     EXPECT_EQ(DateiLesen(dir_ / "a.h"), "neu");
     EXPECT_EQ(DateiLesen(dir_ / "neu.bmp"), "neu");
-    EXPECT_EQ(Dateien(), 3u);
+    EXPECT_EQ(DateiLesen(dir_ / "neu.bin"), "neu");
+    EXPECT_EQ(Dateien(), 4u);
 }
 
 // Runs racing to write the same pair leave the pair of one run.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
-#include "tests/device/QuellWorte.h"
+#include "leser/QuellWorte.h"
 
 // Gradients with noise and a flat area, so that runs of every length occur; enough
 // distinct colours for 255 palette entries once it has some 600 pixels.

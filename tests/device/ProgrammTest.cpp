@@ -3,7 +3,6 @@
 // pixels that faro decode draws. The same from C++, the drawing example of the format
 // description, and runs on an emulated Cortex-M3, Cortex-M0+ and ATmega328P.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <sstream>
@@ -12,25 +11,11 @@
 #include "faro_image.h"
 #include "tests/cli/FaroLauf.h"
 #include "tests/device/Geraet.h"
+#include "tests/hilfe/Ausfuehren.h"
 
 namespace {
 
 const std::string kWarnungen = " -std=c99 -Wall -Wextra -Wpedantic -Wconversion -Werror ";
-
-std::string Q(const std::string& s) {
-    return "'" + s + "'";
-}
-
-// Runs a shell command; its standard output and error in `ausgabe`, the exit status returned.
-int Ausfuehren(const std::string& befehl, std::string& ausgabe) {
-    ausgabe.clear();
-    std::FILE* f = popen((befehl + " 2>&1").c_str(), "r");
-    if (!f) return -1;
-    char puffer[4096];
-    for (std::size_t n; (n = std::fread(puffer, 1, sizeof puffer, f)) > 0;) ausgabe.append(puffer, n);
-    const int status = pclose(f);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string Bibliothek() {
     return std::string(" -I") + FARO_DEVICE_DIR + " " + FARO_DEVICE_DIR + "/faro_image.c ";
@@ -211,19 +196,19 @@ TEST_F(Programm, CppUsesTheGeneratedSourceAsCOrWithTheHeaderForcedIn) {
     EXPECT_NE(symbole("arm_benutzer.o").find(" U bild\n"), std::string::npos) << symbole("arm_benutzer.o");
 }
 
-// The code block of the format description that defines draw_logo.
-std::string Zeichenbeispiel() {
+// The C code block of the format description that holds `merkmal` ("int draw_logo(").
+std::string Beispielblock(const std::string& merkmal) {
     const std::string text = DateiLesen(FARO_FORMAT_MD);
     for (std::size_t a = text.find("```c\n"); a != std::string::npos; a = text.find("```c\n", a + 1)) {
         const std::size_t e = text.find("```", a + 5);
         const std::string block = text.substr(a + 5, e - a - 5);
-        if (block.find("int draw_logo(") != std::string::npos) return block;
+        if (block.find(merkmal) != std::string::npos) return block;
     }
     return "";
 }
 
 TEST_F(Programm, DrawingExampleOfTheFormatDescriptionDrawsTheRows) {
-    const std::string beispiel = Zeichenbeispiel();
+    const std::string beispiel = Beispielblock("int draw_logo(");
     ASSERT_FALSE(beispiel.empty()) << "no draw_logo in " << FARO_FORMAT_MD;
     DateiSchreiben(Pfad("zeichnen.c"), beispiel);
     ASSERT_NO_FATAL_FAILURE(Wandeln("logo", GeraeteBild(19, 7, 9), {"--colors", "112", "--hollow", "none"}));
@@ -299,6 +284,54 @@ class Pruefsumme : public Programm {
     }
     std::string wirt_;
 };
+
+// A raw file read into memory, as a firmware reads it from a file system, and opened with the check of
+// the format description: the rows of a good file, a refusal for a cut or odd one.
+TEST_F(Programm, RawFileOpenedAsTheFormatDescriptionShowsGivesTheRows) {
+    const std::string oeffnen = Beispielblock("faro_status open_raw(");
+    ASSERT_FALSE(oeffnen.empty()) << "no open_raw in " << FARO_FORMAT_MD;
+    DateiSchreiben(Pfad("open_raw.c"), oeffnen);
+    ASSERT_NO_FATAL_FAILURE(
+        Wandeln("bild", GeraeteBild(21, 9, 4), {"--colors", "40", "--raw", Pfad("bild.bin")}));
+    ASSERT_EQ(FaroLaufen({"decode", Pfad("bild.bin"), "-o", Pfad("bild.png")}).Status, 0);
+    ASSERT_NO_FATAL_FAILURE(Uebersetzen(std::string(FARO_CC) + kWarnungen + Q(TestQuelle("RohZeigen.c")) +
+                                        " " + Q(Pfad("open_raw.c")) + Bibliothek() + "-o " + Q(Pfad("roh"))));
+    std::istringstream aus(Laufen(Pfad("roh") + "' '" + Pfad("bild.bin")));
+    std::string wort;
+    int status = -9;
+    aus >> wort >> status;
+    ASSERT_EQ(status, 0) << wort;
+    const Bitmap gezeichnet = BildLesenQt(Pfad("bild.png"));
+    aus >> wort;
+    EXPECT_EQ(wort, "21x9");
+    for (int y = 0; y < gezeichnet.Height(); ++y)
+        for (int x = 0; x < gezeichnet.Width(); ++x) {
+            unsigned farbe = 0;
+            aus >> std::hex >> farbe >> std::dec;
+            ASSERT_EQ(ColorWordToColor(ColorWord(farbe)), gezeichnet.Pixel(x, y) & 0x00FFFFFF)
+                << x << "," << y;
+        }
+    aus >> wort >> status;
+    EXPECT_EQ(status, 1);  // FARO_END
+
+    const std::string roh = DateiLesen(Pfad("bild.bin"));
+    const struct {
+        std::string bytes;
+        int status;
+    } faelle[] = {
+        {roh.substr(0, 6), -1},           // FARO_ERR_SHORT: the header is cut
+        {roh.substr(0, 20), -1},          // the palette of 40 entries is cut
+        {roh + "x", -2},                  // FARO_ERR_FORMAT: an odd size is no array of words
+        {DateiLesen(Pfad("bild.c")), -2}  // a C source is no raw file
+    };
+    for (const auto& f : faelle) {
+        DateiSchreiben(Pfad("falsch.bin"), f.bytes);
+        std::istringstream a(Laufen(Pfad("roh") + "' '" + Pfad("falsch.bin")));
+        int geoeffnet = 9;
+        a >> wort >> geoeffnet;
+        EXPECT_EQ(geoeffnet, f.status) << f.bytes.size() << " bytes";
+    }
+}
 
 // A Cortex-M3 takes the C decoder, a Cortex-M0+ the hand-written one.
 TEST_F(Pruefsumme, EmulatedCortexM3AndM0PlusGiveTheHostsChecksums) {

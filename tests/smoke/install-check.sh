@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop needs: both programs and faro,
 # a desktop entry for each program whose Exec names the installed program and whose window class is the
-# program's, and an icon for each.
+# program's, and an icon for each; and what a firmware build needs.
 #   install-check.sh BUILD_DIR
 set -eu
 build=$1
@@ -24,5 +24,10 @@ for p in farolin farolook; do
   grep -qx "StartupWMClass=${p^}" "$entry" || { echo "$p.desktop: no StartupWMClass=${p^}"; status=1; }
   grep -qx "Type=Application" "$entry" || { echo "$p.desktop: no Type=Application"; status=1; }
 done
-[ $status -eq 0 ] && echo "installed: programs, desktop entries and icons"
+# What firmware builds take: the CMake package, the decoder's sources, the Arduino library, faro(1).
+for f in lib/cmake/faro/faroConfig.cmake lib/cmake/faro/faroConfigVersion.cmake include/faro/faro_image.h \
+         share/faro/device/faro_image.c share/faro/arduino/FaroImage/library.properties share/man/man1/faro.1; do
+  [ -f "$prefix/$f" ] || { echo "missing: $f"; status=1; }
+done
+[ $status -eq 0 ] && echo "installed: programs, desktop entries, icons, CMake package, Arduino library, faro(1)"
 exit $status

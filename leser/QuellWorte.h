@@ -1,5 +1,7 @@
 // The array elements of a C image source text, as a compiler would take them: the numbers
-// between the first "{" and the "}" after it, comments skipped.
+// between the first "{" and the "}" after it, comments skipped. For texts the writer made
+// (faro convert --raw takes the words of the source it wrote); the reader of hand-edited files
+// is QuelleLesen.
 #pragma once
 
 #include <cstdlib>
