@@ -10,8 +10,9 @@
 #include "leser/BildDaten.h"
 #include "leser/QuelleLeser.h"
 
-// Whether `pfad` is to be read as a raw file: its name ends in ".bin" (any case), or its second byte is
-// below 9, which no C source text has there and which is a raw file's code width (0 to 8).
+// Whether `pfad` is to be read as a raw file: its name ends in ".bin" (any case), or it is a regular file
+// whose second byte is below 9, which no C source text has there and which is a raw file's code width (0 to
+// 8).
 bool IstRohDatei(const std::string& pfad);
 
 // Reads the raw file at `pfad` into `daten`; throws DateiFehler when it cannot be opened or read.
