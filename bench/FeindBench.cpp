@@ -135,7 +135,9 @@ int main(int argc, char** argv) {
         std::printf("making the files failed\n");
         return 1;
     }
-    const std::string faro = argc > 1 ? argv[1] : FARO_PROGRAMM, aus = ordner.Pfad("aus.c");
+    // Another faro to measure may be named; bench/run-all passes only options (--benchmark_...).
+    const bool anderer = argc > 1 && std::string(argv[1]).rfind("--", 0) != 0;
+    const std::string faro = anderer ? argv[1] : FARO_PROGRAMM, aus = ordner.Pfad("aus.c");
     const auto p = [&](const char* n) { return ordner.Pfad(n); };
     const std::vector<Fall> faelle = {
         {"BMP 17x9 in a sparse 4 GiB file", {"convert", p("klein.bmp"), "-o", aus}},

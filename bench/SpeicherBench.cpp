@@ -229,7 +229,9 @@ int main(int argc, char** argv) {
     }
     const std::string jpg = ordner.Pfad("jpeg.jpg");
 
-    const std::string faro = argc > 1 ? argv[1] : FARO_PROGRAMM, aus = ordner.Pfad("aus.c");
+    // Another faro to measure may be named; bench/run-all passes only options (--benchmark_...).
+    const bool anderer = argc > 1 && std::string(argv[1]).rfind("--", 0) != 0;
+    const std::string faro = anderer ? argv[1] : FARO_PROGRAMM, aus = ordner.Pfad("aus.c");
     const std::vector<Fall> faelle = {
         {"JPEG", "jpeg.jpg", w, h, {}},
         {"JPEG progressive", "progressiv.jpg", w, h, {}},
