@@ -32,10 +32,16 @@ struct BildDaten {
     void WorteAb(std::int64_t i, std::int32_t l, Gespeichert&& gespeichert, Null&& null) const {
         const auto n = std::int32_t(std::clamp<std::int64_t>(WorteGelesen - i, 0, l));
         const std::uint16_t* w = WortPuffer.data() + (n > 0 ? i : 0);
+        // Two words per round: the one-word loop is short enough that its speed depends on where
+        // it lands in the code (half as long again on some places), the two-word one runs at the
+        // fast speed wherever it lands.
+#pragma GCC unroll 2
         for (std::int32_t j = 0; j < n; ++j) gespeichert(j, w[j]);
         for (std::int32_t j = n; j < l; ++j) null(j);
     }
-    std::int64_t PixelZahl() const { return std::int64_t(dX) * dY; }
+    std::int64_t PixelZahl() const {
+        return std::int64_t(dX) * dY;
+    }
     // Format-ID and what it tells: the code width, K and 2^CodeBits - 1 in 32 bits (widths above 8
     // are refused later, but the value stays defined).
     void FormatSetzen(std::uint16_t id) {
