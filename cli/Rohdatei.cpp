@@ -11,13 +11,27 @@
 #include "common/Systemfehler.h"
 #include "leser/QuellWorte.h"
 
-void RohSpeichern(const std::string& pfad, const std::string& cQuelle, int worte) {
-    std::ifstream f(cQuelle, std::ios::binary);
+namespace {
+
+std::string Einlesen(const std::string& pfad) {
+    std::ifstream f(pfad, std::ios::binary);
     std::ostringstream text;
     text << f.rdbuf();
-    if (!f)
-        throw DateiFehler("Datei \"" + cQuelle + "\" kann nicht gelesen werden: " + SystemfehlerText(errno));
-    const auto w = QuellWorte(text.str());
+    if (!f) throw DateiFehler("Datei \"" + pfad + "\" kann nicht gelesen werden: " + SystemfehlerText(errno));
+    return text.str();
+}
+
+}  // namespace
+
+void DateiKopieren(const std::string& von, const std::string& nach) {
+    const std::string bytes = Einlesen(von);
+    SichereDatei datei(nach);
+    datei.Schreiben(bytes.data(), bytes.size());
+    datei.Abschliessen();
+}
+
+void RohSpeichern(const std::string& pfad, const std::string& cQuelle, int worte) {
+    const auto w = QuellWorte(Einlesen(cQuelle));
     if (w.size() != std::size_t(worte))
         throw DateiFehler("Datei \"" + pfad + "\" nicht geschrieben: die C-Quelle hält " +
                           std::to_string(w.size()) + " Wörter statt " + std::to_string(worte));

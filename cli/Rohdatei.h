@@ -9,6 +9,9 @@
 // writer's count of the array's elements, which the source must hold. Throws DateiFehler.
 void RohSpeichern(const std::string& pfad, const std::string& cQuelle, int worte);
 
+// Saves a copy of the file at `von` at `nach`, the safe way. Throws DateiFehler.
+void DateiKopieren(const std::string& von, const std::string& nach);
+
 // A C source written only for --raw: a file of its own in the temporary folder, removed with this.
 class ZwischenQuelle {
   public:

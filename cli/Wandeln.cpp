@@ -239,12 +239,14 @@ void EinBildWandeln(const Aufruf& a, const Ziele& z, std::unique_ptr<CQuellSchre
     int rohWorte = 0;
     if (z.Roh) {
         zwischen.emplace();
-        rohWorte = quelleSpeichern(zwischen->Pfad(), *z.Roh, !z.C);
+        rohWorte = quelleSpeichern(zwischen->Pfad(), z.C ? *z.C : *z.Roh, true);
     }
     // The C source, its header, the raw file and the BMP are put in place together, or none of them.
     GemeinsamErsetzen gruppe;
     if (z.C) {
-        const int worte = quelleSpeichern(*z.C, *z.C, true);
+        // With --raw the source is written once; the output takes a copy of its bytes.
+        const int worte =
+            zwischen ? (DateiKopieren(zwischen->Pfad(), *z.C), rohWorte) : quelleSpeichern(*z.C, *z.C, true);
         if (z.Kopf) KopfSpeichern(*z.Kopf, cName, worte, ZielBmp.Width(), ZielBmp.Height());
     }
     if (z.Roh) RohSpeichern(*z.Roh, zwischen->Pfad(), rohWorte);
